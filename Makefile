@@ -1,0 +1,41 @@
+# The two commands of a fresh machine: `make run` and `make test`. Both install what is missing
+# (scripts/install-deps), configure once, build, then run.
+BUILD ?= build
+CMAKE_FLAGS ?=
+XVFB = xvfb-run -a -s "-screen 0 1920x1200x24"
+
+.PHONY: all deps configure build run test bench clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+$(BUILD)/build.ninja:
+	@scripts/install-deps
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+
+configure: $(BUILD)/build.ninja
+
+build: deps configure
+	cmake --build $(BUILD)
+
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "make run: no display (DISPLAY is not set); the simulator needs a desktop session." >&2; \
+	  exit 1; \
+	fi
+	$(BUILD)/app/simulateur
+
+test: build
+	@if [ -n "$$DISPLAY" ]; then \
+	  ctest --test-dir $(BUILD) --output-on-failure; \
+	else \
+	  $(XVFB) ctest --test-dir $(BUILD) --output-on-failure; \
+	fi
+
+bench: build
+	@if [ -n "$$DISPLAY" ]; then $(BUILD)/bench/benchmarks; else $(XVFB) $(BUILD)/bench/benchmarks; fi
+
+clean:
+	rm -rf $(BUILD)
