@@ -83,8 +83,8 @@ void drawSpeedometer(QPainter &p)
         p.setPen(QPen(Qt::white, major ? 3.0 : 1.8, Qt::SolidLine, Qt::FlatCap));
         p.drawLine(polar(dialCentre, 95, a), polar(dialCentre, major ? 81 : 87, a));
         if (major) {
-            drawCentredText(p, polar(dialCentre, 67, a), QString::number(speed),
-                            letteringFont(15), Qt::white);
+            drawCentredText(p, polar(dialCentre, 64, a), QString::number(speed),
+                            letteringFont(14), Qt::white);
         }
     }
     // The upper part of the scale in red, as a reminder of the limits.
@@ -105,13 +105,13 @@ void drawSpeedometer(QPainter &p)
     p.drawText(odometer, Qt::AlignCenter, QStringLiteral("012345 km"));
 
     // Needle at rest just below zero, with its hub.
-    const qreal rest = speedAngle(0) - 6;
+    const qreal rest = speedAngle(0) - 7;
     QPainterPath needle;
     needle.moveTo(polar(dialCentre, 7, rest - 90));
     needle.lineTo(polar(dialCentre, 90, rest - 0.8));
     needle.lineTo(polar(dialCentre, 90, rest + 0.8));
     needle.lineTo(polar(dialCentre, 7, rest + 90));
-    needle.lineTo(polar(dialCentre, 16, rest + 180));
+    needle.lineTo(polar(dialCentre, 15, rest + 180));
     needle.closeSubpath();
     p.fillPath(needle, QColor(0xFF, 0x3B, 0x2F));
     p.setPen(QPen(QColor(0x8C, 0x92, 0x9B), 2));
