@@ -1,0 +1,77 @@
+// assetgen: draws every picture of the window and writes them as PNGs (8-bit RGBA) into the
+// folder given as the only argument. The output is a pure function of this code and of the
+// Carlito typeface, so running it again reproduces the committed pictures bit for bit.
+//
+//     assetgen assets/pictures
+
+#include "assets/generator/bandpictures.h"
+#include "assets/generator/fonts.h"
+#include "assets/generator/instrumentcluster.h"
+#include "assets/generator/telltales.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImageWriter>
+
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace {
+
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "assetgen: %s\n", qPrintable(message));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 2)
+        return fail(QStringLiteral("usage: assetgen <output folder>"));
+
+    // Another typeface would silently change the lettering of the committed pictures.
+    if (!QFontDatabase::families().contains(assetgen::fontFamily)) {
+        return fail(QStringLiteral("the %1 typeface is not installed (Debian package "
+                                   "fonts-crosextra-carlito)").arg(assetgen::fontFamily));
+    }
+
+    const QDir folder(args.at(1));
+    if (!QDir().mkpath(folder.absolutePath()))
+        return fail(QStringLiteral("cannot create the folder %1").arg(folder.absolutePath()));
+
+    const std::pair<const char *, std::function<QImage()>> pictures[] = {
+        {"fondbas.png", assetgen::bottomBandBackground},
+        {"fondhaut.png", assetgen::topBandBackground},
+        {"fondcurseur.png", assetgen::switchStrip},
+        {"boutonvolant.png", assetgen::resetButton},
+        {"temoinveilleuse.png", assetgen::sideLightTellTale},
+        {"temoincroisement.png", assetgen::dippedBeamTellTale},
+        {"temoinroute.png", assetgen::mainBeamTellTale},
+        {"tableaudebord.png", assetgen::instrumentCluster},
+    };
+
+    for (const auto &[name, draw] : pictures) {
+        QImage image;
+        try {
+            image = draw();
+        } catch (const std::exception &error) {
+            return fail(QStringLiteral("%1: %2").arg(QLatin1String(name), QLatin1String(error.what())));
+        }
+        // ARGB32 (not premultiplied) makes the PNG writer store 8-bit RGBA even for opaque
+        // pictures, which is the format every picture of the window is kept in.
+        image = image.convertToFormat(QImage::Format_ARGB32);
+        const QString path = folder.filePath(QLatin1String(name));
+        QImageWriter writer(path, "png");
+        if (!writer.write(image))
+            return fail(QStringLiteral("cannot write %1: %2").arg(path, writer.errorString()));
+        std::printf("%s\n", qPrintable(path));
+    }
+    return 0;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+// The three lighting tell-tales of the dashboard, drawn as the symbols a driver knows, on black.
+// Each is 80 x 80 and fully opaque, because the band shows them scaled down to 50 x 50 and the
+// cross-fades between them assume opaque pictures.
+
+#include <QImage>
+
+namespace assetgen {
+
+inline constexpr QRgb sideLightGreen = 0xFF80FF00;
+inline constexpr QRgb mainBeamBlue = 0xFF00C0FF;
+
+QImage sideLightTellTale();   // green lamp bulb with short rays
+QImage dippedBeamTellTale();  // green headlamp, rays slanting down to the left
+QImage mainBeamTellTale();    // blue headlamp, horizontal rays
+
+} // namespace assetgen
