@@ -1,5 +1,7 @@
 // Shows the stored scene design in a 1024 x 527 view and saves what the screen shows with
 // `axe` at 0 and at 180 (two lamps lit): a tool for looking at the scene, not a test.
+//   scene_preview [dir [prefix [axe assembly]]]
+// With angles it saves one picture, prefix.png, with `axe` and `ensemblevolant` turned so.
 #include "scenefixture.h"
 
 #include "app/unit2scene.h"
@@ -31,6 +33,11 @@ int main(int argc, char** argv)
         std::printf("%s\n", qPrintable(path));
         return true;
     };
+    if (argc > 4) {
+        design.axe->setRotationAngle(ui::Axis::Y, QByteArray(argv[3]).toFloat());
+        design.ensemblevolant->setRotationAngle(ui::Axis::Y, QByteArray(argv[4]).toFloat());
+        return save(prefix + QStringLiteral(".png")) ? 0 : 1;
+    }
     bool ok = save(prefix + QStringLiteral("-0.png"));
     design.axe->setRotationAngle(ui::Axis::Y, 180);
     design.lampe->setModelMaterial(&design.lampeallume);
