@@ -77,10 +77,11 @@ Mesh steeringWheel()
     const float rho = float((straightZ - ringRadius * sinBend) / (1.0 - sinBend));
     const QVector2D bendCentre = MeshBuilder::direction(bendAt) * (ringRadius - rho);
 
+    // Round from the left bend the long way past -X, -Z and +X to the right bend, along the
+    // straight section and back through the left bend.
     std::vector<PathPoint> path;
-    path.push_back({QVector3D(MeshBuilder::direction(180 - bendAt).x() * ringRadius, 0,
-                              MeshBuilder::direction(180 - bendAt).y() * ringRadius),
-                    QVector3D(MeshBuilder::direction(180 - bendAt).x(), 0, MeshBuilder::direction(180 - bendAt).y())});
+    const QVector2D start = MeshBuilder::direction(180 - bendAt);
+    path.push_back({QVector3D(start.x() * ringRadius, 0, start.y() * ringRadius), QVector3D(start.x(), 0, start.y())});
     appendArcXZ(path, {0, 0}, ringRadius, 180 - bendAt, 360 + bendAt, 5);
     appendArcXZ(path, bendCentre, rho, bendAt, 90, 9);
     path.push_back({QVector3D(-bendCentre.x(), 0, straightZ), QVector3D(0, 0, 1)});
