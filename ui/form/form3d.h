@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ui/scene/camerarig.h"
+#include "ui/scene/glrenderer.h"
+
+#include <QGraphicsView>
+#include <QMetaObject>
+#include <QSize>
+
+class QGraphicsScene;
+class QOpenGLWidget;
+
+namespace ui {
+
+class Node;
+
+// A window area that shows a 3D scene with 2D items over it. The view's viewport is an OpenGL
+// widget (4 samples, 24-bit depth); the scene is drawn as the background of a graphics scene
+// that always covers the viewport exactly, so items added to graphicsScene() sit on top in
+// viewport pixels and take the pointer where they are; the 3D scene itself takes none.
+class Form3D : public QGraphicsView
+{
+    Q_OBJECT
+
+public:
+    explicit Form3D(QWidget* parent = nullptr);
+    ~Form3D() override;
+
+    // The tree to draw; not owned, and must outlive the view or be replaced first. Any change
+    // in it redraws the view.
+    void setSceneRoot(Node* root);
+    Node* sceneRoot() const { return m_root; }
+
+    CameraRig& camera() { return m_camera; }
+    const CameraRig& camera() const { return m_camera; }
+
+    QGraphicsScene* graphicsScene() const { return m_scene; }
+    QOpenGLWidget* glWidget() const { return m_gl; }
+
+    QRgb backgroundColor() const { return m_renderer.backgroundColor(); }
+    void setBackgroundColor(QRgb color);
+
+signals:
+    // The viewport (the client area) has a new size; the graphics scene already matches it.
+    void clientResized(QSize size);
+
+protected:
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void releaseGl();
+
+    QOpenGLWidget* m_gl = nullptr;
+    QGraphicsScene* m_scene = nullptr;
+    Node* m_root = nullptr;
+    CameraRig m_camera;
+    GlRenderer m_renderer;
+    QMetaObject::Connection m_contextConnection;
+};
+
+} // namespace ui

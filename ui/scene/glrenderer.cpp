@@ -1,0 +1,451 @@
+#include "ui/scene/glrenderer.h"
+
+#include "ui/scene/camerarig.h"
+#include "ui/scene/colormaterial.h"
+#include "ui/scene/light.h"
+#include "ui/scene/lightmaterial.h"
+#include "ui/scene/mesh.h"
+#include "ui/scene/node.h"
+
+#include <QColor>
+#include <QImage>
+#include <QOpenGLShaderProgram>
+#include <QVector4D>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#ifndef GL_MULTISAMPLE
+#define GL_MULTISAMPLE 0x809D
+#endif
+
+namespace ui {
+
+namespace {
+
+enum Attribute : GLuint { PositionAttribute = 0, NormalAttribute = 1, TexCoordAttribute = 2 };
+constexpr int kAttributeCount = 3;
+constexpr GLsizei kStride = 8 * sizeof(float);
+
+const char* const kLitVertexShader = R"(
+#version 120
+attribute vec3 aPosition;
+attribute vec3 aNormal;
+attribute vec2 aTexCoord;
+uniform mat4 uWorld;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uEye;
+uniform vec3 uDiffuse;
+uniform vec3 uAmbient;
+uniform vec3 uSpecular;
+uniform vec3 uEmissive;
+uniform float uShininess;
+varying vec4 vColor;
+varying vec2 vTexCoord;
+void main()
+{
+    vec4 world = uWorld * vec4(aPosition, 1.0);
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    // Lit when the normal points toward where the light comes from.
+    float nDotL = max(0.0, -dot(n, uLightDirection));
+    float highlight = 0.0;
+    if (nDotL > 0.0) {
+        vec3 e = normalize(world.xyz - uEye);
+        vec3 h = normalize(uLightDirection + e);
+        highlight = pow(max(0.0, -dot(n, h)), uShininess);
+    }
+    // The light's colour scales the diffuse term only, not the highlight.
+    vec3 c = uEmissive + uAmbient + uLightColor * nDotL * uDiffuse + highlight * uSpecular;
+    vColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+    vTexCoord = aTexCoord;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kLitFragmentShader = R"(
+#version 120
+uniform sampler2D uTexture;
+uniform float uTextured;
+uniform float uOpacity;
+varying vec4 vColor;
+varying vec2 vTexCoord;
+void main()
+{
+    vec4 c = vColor;
+    if (uTextured > 0.5)
+        c *= texture2D(uTexture, vTexCoord);
+    gl_FragColor = c * uOpacity;
+}
+)";
+
+const char* const kFlatVertexShader = R"(
+#version 120
+attribute vec3 aPosition;
+uniform mat4 uWorld;
+uniform mat4 uViewProjection;
+void main()
+{
+    gl_Position = uViewProjection * (uWorld * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kFlatFragmentShader = R"(
+#version 120
+uniform vec4 uColor;
+void main()
+{
+    gl_FragColor = uColor;
+}
+)";
+
+QVector3D rgb(QRgb c)
+{
+    return {qRed(c) / 255.0f, qGreen(c) / 255.0f, qBlue(c) / 255.0f};
+}
+
+QVector4D argb(QRgb c)
+{
+    return {qRed(c) / 255.0f, qGreen(c) / 255.0f, qBlue(c) / 255.0f, qAlpha(c) / 255.0f};
+}
+
+// Every piece of state that drawing the scene changes, read before and put back after, so
+// that QPainter finds the context as it left it (culling off, depth test off, its depth mask,
+// blending, viewport, bindings).
+class SavedGlState
+{
+public:
+    explicit SavedGlState(QOpenGLFunctions& gl)
+        : m_gl(gl)
+    {
+        m_depthTest = gl.glIsEnabled(GL_DEPTH_TEST);
+        m_cullFace = gl.glIsEnabled(GL_CULL_FACE);
+        m_blend = gl.glIsEnabled(GL_BLEND);
+        m_multisample = gl.glIsEnabled(GL_MULTISAMPLE);
+        gl.glGetIntegerv(GL_VIEWPORT, m_viewport.data());
+        gl.glGetBooleanv(GL_DEPTH_WRITEMASK, &m_depthMask);
+        gl.glGetBooleanv(GL_COLOR_WRITEMASK, m_colorMask.data());
+        gl.glGetIntegerv(GL_DEPTH_FUNC, &m_depthFunc);
+        gl.glGetIntegerv(GL_CULL_FACE_MODE, &m_cullFaceMode);
+        gl.glGetIntegerv(GL_FRONT_FACE, &m_frontFace);
+        gl.glGetFloatv(GL_COLOR_CLEAR_VALUE, m_clearColor.data());
+        gl.glGetFloatv(GL_DEPTH_CLEAR_VALUE, &m_clearDepth);
+        gl.glGetIntegerv(GL_CURRENT_PROGRAM, &m_program);
+        gl.glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &m_arrayBuffer);
+        gl.glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &m_elementBuffer);
+        gl.glGetIntegerv(GL_UNPACK_ALIGNMENT, &m_unpackAlignment);
+        gl.glGetIntegerv(GL_ACTIVE_TEXTURE, &m_activeTexture);
+        gl.glActiveTexture(GL_TEXTURE0);
+        gl.glGetIntegerv(GL_TEXTURE_BINDING_2D, &m_texture0);
+        for (int i = 0; i < kAttributeCount; ++i)
+            gl.glGetVertexAttribiv(GLuint(i), GL_VERTEX_ATTRIB_ARRAY_ENABLED, &m_attributeEnabled[size_t(i)]);
+    }
+
+    ~SavedGlState()
+    {
+        QOpenGLFunctions& gl = m_gl;
+        for (int i = 0; i < kAttributeCount; ++i) {
+            if (m_attributeEnabled[size_t(i)])
+                gl.glEnableVertexAttribArray(GLuint(i));
+            else
+                gl.glDisableVertexAttribArray(GLuint(i));
+        }
+        gl.glPixelStorei(GL_UNPACK_ALIGNMENT, m_unpackAlignment);
+        gl.glActiveTexture(GL_TEXTURE0);
+        gl.glBindTexture(GL_TEXTURE_2D, GLuint(m_texture0));
+        gl.glActiveTexture(GLenum(m_activeTexture));
+        gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(m_elementBuffer));
+        gl.glBindBuffer(GL_ARRAY_BUFFER, GLuint(m_arrayBuffer));
+        gl.glUseProgram(GLuint(m_program));
+        gl.glClearDepthf(m_clearDepth);
+        gl.glClearColor(m_clearColor[0], m_clearColor[1], m_clearColor[2], m_clearColor[3]);
+        gl.glFrontFace(GLenum(m_frontFace));
+        gl.glCullFace(GLenum(m_cullFaceMode));
+        gl.glDepthFunc(GLenum(m_depthFunc));
+        gl.glColorMask(m_colorMask[0], m_colorMask[1], m_colorMask[2], m_colorMask[3]);
+        gl.glDepthMask(m_depthMask);
+        gl.glViewport(m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3]);
+        setEnabled(GL_MULTISAMPLE, m_multisample);
+        setEnabled(GL_BLEND, m_blend);
+        setEnabled(GL_CULL_FACE, m_cullFace);
+        setEnabled(GL_DEPTH_TEST, m_depthTest);
+    }
+
+    SavedGlState(const SavedGlState&) = delete;
+    SavedGlState& operator=(const SavedGlState&) = delete;
+
+private:
+    void setEnabled(GLenum cap, GLboolean on)
+    {
+        if (on)
+            m_gl.glEnable(cap);
+        else
+            m_gl.glDisable(cap);
+    }
+
+    QOpenGLFunctions& m_gl;
+    GLboolean m_depthTest = GL_FALSE;
+    GLboolean m_cullFace = GL_FALSE;
+    GLboolean m_blend = GL_FALSE;
+    GLboolean m_multisample = GL_FALSE;
+    std::array<GLint, 4> m_viewport{};
+    GLboolean m_depthMask = GL_TRUE;
+    std::array<GLboolean, 4> m_colorMask{};
+    GLint m_depthFunc = GL_LESS;
+    GLint m_cullFaceMode = GL_BACK;
+    GLint m_frontFace = GL_CCW;
+    std::array<GLfloat, 4> m_clearColor{};
+    GLfloat m_clearDepth = 1;
+    GLint m_program = 0;
+    GLint m_arrayBuffer = 0;
+    GLint m_elementBuffer = 0;
+    GLint m_unpackAlignment = 4;
+    GLint m_activeTexture = GL_TEXTURE0;
+    GLint m_texture0 = 0;
+    std::array<GLint, kAttributeCount> m_attributeEnabled{};
+};
+
+std::unique_ptr<QOpenGLShaderProgram> makeProgram(const char* vertex, const char* fragment)
+{
+    auto program = std::make_unique<QOpenGLShaderProgram>();
+    program->addShaderFromSourceCode(QOpenGLShader::Vertex, vertex);
+    program->addShaderFromSourceCode(QOpenGLShader::Fragment, fragment);
+    program->bindAttributeLocation("aPosition", PositionAttribute);
+    program->bindAttributeLocation("aNormal", NormalAttribute);
+    program->bindAttributeLocation("aTexCoord", TexCoordAttribute);
+    if (!program->link())
+        qWarning("GlRenderer: shader program does not link: %s", qPrintable(program->log()));
+    return program;
+}
+
+} // namespace
+
+struct GlRenderer::Frame
+{
+    QMatrix4x4 viewProjection;
+    QVector3D eye;
+    QVector3D lightDirection{0, 0, 1};
+    QVector3D lightColor; // black without an enabled light
+};
+
+GlRenderer::GlRenderer() = default;
+
+// GL objects can only be released in their context: the owner calls cleanup() while it is
+// current (on the context's aboutToBeDestroyed, or before destroying the renderer).
+GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::initialize()
+{
+    if (m_initialized)
+        return;
+    initializeOpenGLFunctions();
+    m_lit = makeProgram(kLitVertexShader, kLitFragmentShader);
+    m_flat = makeProgram(kFlatVertexShader, kFlatFragmentShader);
+    m_initialized = true;
+}
+
+void GlRenderer::cleanup()
+{
+    if (!m_initialized)
+        return;
+    for (auto& [key, gpu] : m_meshes) {
+        glDeleteBuffers(1, &gpu.vertexBuffer);
+        glDeleteBuffers(1, &gpu.indexBuffer);
+    }
+    m_meshes.clear();
+    for (auto& [key, id] : m_textures)
+        glDeleteTextures(1, &id);
+    m_textures.clear();
+    m_lit.reset();
+    m_flat.reset();
+    m_initialized = false;
+}
+
+QMatrix3x3 GlRenderer::normalMatrix(const QMatrix4x4& transform)
+{
+    double m[3][3];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            m[r][c] = transform(r, c);
+    // Cofactors: the inverse transpose is the cofactor matrix divided by the determinant.
+    double cof[3][3];
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            const int r1 = (r + 1) % 3, r2 = (r + 2) % 3, c1 = (c + 1) % 3, c2 = (c + 2) % 3;
+            cof[r][c] = m[r1][c1] * m[r2][c2] - m[r1][c2] * m[r2][c1];
+        }
+    }
+    const double det = m[0][0] * cof[0][0] + m[0][1] * cof[0][1] + m[0][2] * cof[0][2];
+    QMatrix3x3 result; // identity
+    if (std::abs(det) < 1e-40)
+        return result;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            result(r, c) = float(cof[r][c] / det);
+    return result;
+}
+
+const Light* GlRenderer::findLight(const Node& node)
+{
+    if (node.kind() == Node::Kind::Light) {
+        const auto& light = static_cast<const Light&>(node);
+        if (light.isEnabled())
+            return &light;
+    }
+    for (const auto& child : node.children()) {
+        if (const Light* found = findLight(*child))
+            return found;
+    }
+    return nullptr;
+}
+
+void GlRenderer::render(const Node* root, const CameraRig& camera, const QSize& pixelSize)
+{
+    if (!m_initialized)
+        initialize();
+    SavedGlState saved(*this);
+
+    glViewport(0, 0, pixelSize.width(), pixelSize.height());
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    const QVector4D bg = argb(m_background);
+    glClearColor(bg.x(), bg.y(), bg.z(), bg.w());
+    glClearDepthf(1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (!root || !m_lit->isLinked() || !m_flat->isLinked())
+        return;
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Front faces run clockwise as seen, in the window's y-up coordinates as well.
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glEnable(GL_MULTISAMPLE);
+    for (GLuint i = 0; i < kAttributeCount; ++i)
+        glEnableVertexAttribArray(i);
+    glActiveTexture(GL_TEXTURE0);
+
+    Frame frame;
+    frame.viewProjection = CameraRig::glProjectionMatrix(QSizeF(pixelSize)) * camera.viewMatrix();
+    frame.eye = camera.eye();
+    if (const Light* light = findLight(*root)) {
+        frame.lightDirection = light->direction();
+        frame.lightColor = rgb(light->color());
+    }
+    drawNode(*root, QMatrix4x4(), frame);
+}
+
+void GlRenderer::drawNode(const Node& node, const QMatrix4x4& parentWorld, const Frame& frame)
+{
+    if (!node.isVisible())
+        return;
+    const QMatrix4x4 world = parentWorld * node.localTransform();
+    if (node.geometry()) {
+        QMatrix4x4 shape = world;
+        shape.scale(node.size());
+        drawShape(node, shape, frame);
+    }
+    for (const auto& child : node.children())
+        drawNode(*child, world, frame);
+}
+
+void GlRenderer::drawShape(const Node& node, const QMatrix4x4& transform, const Frame& frame)
+{
+    const GpuMesh& gpu = gpuMesh(node.geometry());
+    if (gpu.indexCount == 0)
+        return;
+
+    const Material* material = node.material();
+    if (material && material->kind() == Material::Kind::Light) {
+        const auto& m = static_cast<const LightMaterial&>(*material);
+        QOpenGLShaderProgram& p = *m_lit;
+        p.bind();
+        p.setUniformValue("uWorld", transform);
+        p.setUniformValue("uViewProjection", frame.viewProjection);
+        p.setUniformValue("uNormalMatrix", normalMatrix(transform));
+        p.setUniformValue("uLightDirection", frame.lightDirection);
+        p.setUniformValue("uLightColor", frame.lightColor);
+        p.setUniformValue("uEye", frame.eye);
+        p.setUniformValue("uDiffuse", rgb(m.diffuse()));
+        p.setUniformValue("uAmbient", rgb(m.ambient()));
+        p.setUniformValue("uSpecular", rgb(m.specular()));
+        p.setUniformValue("uEmissive", rgb(m.emissive()));
+        p.setUniformValue("uShininess", float(m.shininess()));
+        p.setUniformValue("uOpacity", 1.0f);
+        const bool textured = !m.texture().isNull();
+        p.setUniformValue("uTextured", textured ? 1.0f : 0.0f);
+        p.setUniformValue("uTexture", 0);
+        glBindTexture(GL_TEXTURE_2D, textured ? texture(m.texture()) : 0);
+    } else {
+        // A shape without a material shows opaque red.
+        const QRgb color = material ? static_cast<const ColorMaterial&>(*material).color() : 0xFFFF0000;
+        QOpenGLShaderProgram& p = *m_flat;
+        p.bind();
+        p.setUniformValue("uWorld", transform);
+        p.setUniformValue("uViewProjection", frame.viewProjection);
+        p.setUniformValue("uColor", argb(color));
+    }
+
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+    glVertexAttribPointer(PositionAttribute, 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
+    glVertexAttribPointer(NormalAttribute, 3, GL_FLOAT, GL_FALSE, kStride,
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glVertexAttribPointer(TexCoordAttribute, 2, GL_FLOAT, GL_FALSE, kStride,
+                          reinterpret_cast<const void*>(6 * sizeof(float)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+const GlRenderer::GpuMesh& GlRenderer::gpuMesh(const std::shared_ptr<const Mesh>& mesh)
+{
+    auto it = m_meshes.find(mesh.get());
+    if (it != m_meshes.end())
+        return it->second;
+
+    std::vector<float> interleaved;
+    interleaved.reserve(mesh->vertices().size() * 8);
+    for (const Vertex& v : mesh->vertices()) {
+        interleaved.insert(interleaved.end(), {v.position.x(), v.position.y(), v.position.z(), v.normal.x(),
+                                               v.normal.y(), v.normal.z(), v.texCoord.x(), v.texCoord.y()});
+    }
+    GpuMesh gpu;
+    gpu.mesh = mesh;
+    glGenBuffers(1, &gpu.vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &gpu.indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices().size() * sizeof(quint32)),
+                 mesh->indices().data(), GL_STATIC_DRAW);
+    gpu.indexCount = GLsizei(mesh->indices().size());
+    return m_meshes.emplace(mesh.get(), std::move(gpu)).first->second;
+}
+
+GLuint GlRenderer::texture(const QImage& image)
+{
+    auto it = m_textures.find(image.cacheKey());
+    if (it != m_textures.end())
+        return it->second;
+    // Rows go up in the order QImage holds them, top row first, so v = 0 is the top row.
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba.width(), rgba.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba.constBits());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    m_textures.emplace(image.cacheKey(), id);
+    return id;
+}
+
+} // namespace ui

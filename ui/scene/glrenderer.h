@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QMatrix3x3>
+#include <QMatrix4x4>
+#include <QOpenGLFunctions>
+#include <QRgb>
+#include <QSize>
+
+#include <memory>
+#include <unordered_map>
+
+class QOpenGLShaderProgram;
+
+namespace ui {
+
+class CameraRig;
+class Light;
+class Mesh;
+class Node;
+
+// Draws a scene tree with OpenGL 2.1 / GLSL 1.20: per-vertex lighting by one directional
+// light, flat colours, textures, depth test and back-face culling. It draws into whatever
+// framebuffer is bound and leaves every piece of GL state it touches as it found it, so that a
+// QPainter can go on drawing over the scene. Buffers are made once per mesh and textures once
+// per picture; initialize(), render() and cleanup() need the same current context.
+class GlRenderer : protected QOpenGLFunctions
+{
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    void initialize();
+    bool isInitialized() const { return m_initialized; }
+    // Releases every GL object; the renderer may be initialized again afterwards.
+    void cleanup();
+
+    QRgb backgroundColor() const { return m_background; }
+    void setBackgroundColor(QRgb color) { m_background = color; }
+
+    // Clears to the background and depth 1, then draws the tree under `root` (which may be
+    // null) through the camera, in a viewport of `pixelSize` device pixels.
+    void render(const Node* root, const CameraRig& camera, const QSize& pixelSize);
+
+    // The matrix that takes a shape's normals to the world: the inverse transpose of the 3x3
+    // part of its transform, computed in double; the identity when |det| < 1e-40.
+    static QMatrix3x3 normalMatrix(const QMatrix4x4& transform);
+
+private:
+    struct GpuMesh
+    {
+        std::shared_ptr<const Mesh> mesh; // keeps the key's address from being reused
+        GLuint vertexBuffer = 0;
+        GLuint indexBuffer = 0;
+        GLsizei indexCount = 0;
+    };
+    struct Frame;
+
+    void drawNode(const Node& node, const QMatrix4x4& parentWorld, const Frame& frame);
+    void drawShape(const Node& node, const QMatrix4x4& transform, const Frame& frame);
+    const GpuMesh& gpuMesh(const std::shared_ptr<const Mesh>& mesh);
+    GLuint texture(const QImage& image);
+    static const Light* findLight(const Node& node);
+
+    bool m_initialized = false;
+    QRgb m_background = 0xFFFFFFFF;
+    std::unique_ptr<QOpenGLShaderProgram> m_lit;
+    std::unique_ptr<QOpenGLShaderProgram> m_flat;
+    std::unordered_map<const Mesh*, GpuMesh> m_meshes;
+    std::unordered_map<qint64, GLuint> m_textures;
+};
+
+} // namespace ui

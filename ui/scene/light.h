@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ui/scene/node.h"
+
+#include <QRgb>
+
+namespace ui {
+
+// A directional light: it travels along its own +Z axis in world coordinates, whatever its
+// position.
+class Light : public Node
+{
+public:
+    explicit Light(QString name = {}) : Node(Kind::Light, std::move(name)) {}
+
+    QRgb color() const { return m_color; }
+    void setColor(QRgb color);
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+
+    // The direction the light travels, unit length, in world coordinates.
+    QVector3D direction() const;
+
+private:
+    QRgb m_color = 0xFFFFFFFF;
+    bool m_enabled = true;
+};
+
+} // namespace ui
