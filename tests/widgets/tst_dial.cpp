@@ -3,7 +3,9 @@
 #include "ui/widgets/dial.h"
 #include "ui/widgets/editbox.h"
 
+#include <QApplication>
 #include <QSignalSpy>
+#include <QWheelEvent>
 #include <QTest>
 
 #include <cmath>
@@ -30,7 +32,7 @@ private slots:
     void dragBackToStartReportsEveryStepButNothingAtRelease();
     void dragToNewValueReportsOnceMoreAtRelease();
     void dragAcross180NeverHoldsMinus180();
-    void onlyThePrimaryButtonDrags();
+    void onlyThePrimaryButtonTurnsIt();
     void neverTakesTheFocus();
 
 private:
@@ -205,12 +207,16 @@ void TestDial::dragAcross180NeverHoldsMinus180()
     QVERIFY(m_dial->value() < -175.0f);
 }
 
-void TestDial::onlyThePrimaryButtonDrags()
+void TestDial::onlyThePrimaryButtonTurnsIt()
 {
     m_dial->setRotationAngle(-90.0f);
     m_pointer.press(m_dial, centre + QPoint(0, -30), Qt::RightButton);
     m_pointer.move(m_dial, centre + QPoint(-30, 0));
     m_pointer.release(m_dial, centre + QPoint(-30, 0), Qt::RightButton);
+    QWheelEvent wheel(QPointF(centre), m_dial->mapToGlobal(QPointF(centre)), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(m_dial, &wheel);
+    QVERIFY(wheel.isAccepted()); // and it goes no further
     QCOMPARE(m_dial->value(), 0.0f);
     QVERIFY(m_log.isEmpty());
 }

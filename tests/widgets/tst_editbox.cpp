@@ -159,22 +159,29 @@ void TestEditBox::secondaryButtonOpensATopLevelPopupAtThePointer()
     m_first->setText("0011");
     const QPoint local(30, 20);
     const QPoint global = m_first->mapToGlobal(local);
-    QMenu *shown = nullptr;
+    bool shown = false;
+    bool parentless = false;
     QPoint shownAt;
     QStringList shownEntries;
-    // The menu runs its own event loop; look at it from inside that loop, then close it.
-    QTimer::singleShot(0, this, [&] {
-        shown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (shown) {
-            shownAt = shown->pos();
-            shownEntries = entries(*shown);
-            QVERIFY(shown->parentWidget() == nullptr);
-            shown->close();
-        }
+    // The menu runs its own event loop and is deleted after it: look at it from inside that
+    // loop, then close it. A local timer: should no menu run, the check dies with the test.
+    QTimer look;
+    look.setSingleShot(true);
+    connect(&look, &QTimer::timeout, this, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        shown = true;
+        parentless = menu->parentWidget() == nullptr;
+        shownAt = menu->pos();
+        shownEntries = entries(*menu);
+        menu->close();
     });
+    look.start(0);
     QContextMenuEvent event(QContextMenuEvent::Mouse, local, global);
     QApplication::sendEvent(m_first, &event);
     QVERIFY(shown);
+    QVERIFY(parentless);
     QCOMPARE(shownEntries.size(), 6);
     QCOMPARE(shownAt, global);
     QVERIFY(event.isAccepted());

@@ -2,15 +2,19 @@
 
 #include "ui/widgets/band.h"
 #include "ui/widgets/dial.h"
+#include "ui/widgets/editbox.h"
 #include "ui/widgets/picturebutton.h"
 #include "ui/widgets/radiobutton.h"
 #include "ui/widgets/slider.h"
 
+#include <QApplication>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <memory>
@@ -30,6 +34,7 @@ private slots:
     void dialKeepsThePointerBeyondTheBand();
     void pictureButtonClicks();
     void radioButtonChecksAndSliderSteps();
+    void editMenuIsARealPopupAtThePointer();
 
 private:
     // Where a point of a widget of the band lies on the viewport.
@@ -44,6 +49,7 @@ private:
     ui::PictureButton *m_button = nullptr;
     ui::RadioButton *m_radio = nullptr;
     ui::Slider *m_slider = nullptr;
+    ui::EditBox *m_edit = nullptr;
     Pointer m_pointer;
 };
 
@@ -74,6 +80,9 @@ void TestProxy::init()
     m_slider = new ui::Slider(m_band);
     m_slider->setGeometry(290, 20, 161, 20);
     m_slider->setMaximum(3.0f);
+    m_edit = new ui::EditBox(m_band);
+    m_edit->setGeometry(300, 50, 113, 25);
+    m_edit->setText("00000007DB00");
     m_proxy = m_scene->addWidget(m_band);
     m_proxy->setPos(100, 250);
     QTransform turn;
@@ -154,6 +163,38 @@ void TestProxy::radioButtonChecksAndSliderSteps()
     QCOMPARE(m_slider->value(), 3.0f);
     QTest::keyClick(m_view->windowHandle(), Qt::Key_Home);
     QCOMPARE(m_slider->value(), 0.0f);
+}
+
+void TestProxy::editMenuIsARealPopupAtThePointer()
+{
+    const QPoint at = onViewport(m_edit, QPointF(40, 12));
+    // The menu runs its own event loop and is gone after it: look at it from inside.
+    bool shown = false;
+    bool isOwnWindow = false;
+    QPoint popupAt;
+    // A local timer: should no menu run, the check dies with the test instead of firing later.
+    QTimer look;
+    look.setSingleShot(true);
+    connect(&look, &QTimer::timeout, this, [&] {
+        // Searched among all widgets, so that a menu embedded in the scene is found (and
+        // closed) too.
+        for (QWidget *widget : QApplication::allWidgets()) {
+            auto *menu = qobject_cast<QMenu *>(widget);
+            if (!menu || !menu->isVisible())
+                continue;
+            shown = true;
+            // A window of its own, not a widget embedded in the turned scene.
+            isOwnWindow = menu->isWindow() && !menu->graphicsProxyWidget()
+                    && menu == QApplication::activePopupWidget();
+            popupAt = menu->pos();
+            menu->close();
+        }
+    });
+    look.start(0);
+    m_pointer.click(viewport(), at, Qt::RightButton);
+    QVERIFY(shown);
+    QVERIFY(isOwnWindow);
+    QCOMPARE(popupAt, viewport()->mapToGlobal(at));
 }
 
 QTEST_MAIN(TestProxy)

@@ -2,7 +2,9 @@
 
 #include "ui/widgets/slider.h"
 
+#include <QApplication>
 #include <QSignalSpy>
+#include <QWheelEvent>
 #include <QTest>
 
 #include <cmath>
@@ -33,6 +35,7 @@ private slots:
     void grooveClickActsAtTheRelease_data();
     void grooveClickActsAtTheRelease();
     void thumbLightsUpUnderThePointer();
+    void wheelDoesNothingAndGoesNoFurther();
 
 private:
     QList<float> m_reports; // the value at each changed()
@@ -247,6 +250,18 @@ void TestSlider::thumbLightsUpUnderThePointer()
     QVERIFY(thumbIsLit());
     m_pointer.release(m_slider, QPoint(20, 50));
     QVERIFY(!thumbIsLit());
+}
+
+void TestSlider::wheelDoesNothingAndGoesNoFurther()
+{
+    m_slider->loadValue(1.0f);
+    m_pointer.click(m_slider, QPoint(120, 25)); // focus, without a groove click
+    QWheelEvent wheel(QPointF(80, 10), m_slider->mapToGlobal(QPointF(80, 10)), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(m_slider, &wheel);
+    QVERIFY(wheel.isAccepted());
+    QCOMPARE(m_slider->value(), 1.0f);
+    QVERIFY(m_reports.isEmpty());
 }
 
 QTEST_MAIN(TestSlider)

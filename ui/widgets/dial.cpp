@@ -4,6 +4,7 @@
 
 #include <QLinearGradient>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -98,13 +99,13 @@ double Dial::valueAt(QPointF pos) const
 
 void Dial::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
+    // The dial takes every press, so none reaches what lies beneath; only the primary button
+    // turns it.
+    event->accept();
+    if (event->button() != Qt::LeftButton)
         return;
-    }
     m_dragging = true;
     m_valueAtPress = m_value;
-    event->accept();
 }
 
 void Dial::mouseMoveEvent(QMouseEvent *event)
@@ -136,6 +137,12 @@ void Dial::mouseReleaseEvent(QMouseEvent *event)
     m_dragging = false;
     if (m_value != m_valueAtPress)
         emit changed();
+}
+
+void Dial::wheelEvent(QWheelEvent *event)
+{
+    // Taken and dropped: it must not scroll whatever holds the dial.
+    event->accept();
 }
 
 void Dial::paintEvent(QPaintEvent *)

@@ -93,12 +93,10 @@ QSize RadioButton::sizeHint() const
 
 void RadioButton::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
+    // Every press stops here; only the primary button can check it.
     event->accept();
-    m_pressed = true;
+    if (event->button() == Qt::LeftButton)
+        m_pressed = true;
 }
 
 void RadioButton::mouseReleaseEvent(QMouseEvent *event)

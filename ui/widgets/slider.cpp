@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -103,11 +104,10 @@ double Slider::valueAtCentre(double x) const
 
 void Slider::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
+    // Every press stops here; only the primary button moves the value.
     event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
     const QPointF pos = event->position();
     if (thumbRect().contains(pos)) {
         m_held = true;
@@ -177,7 +177,8 @@ void Slider::keyPressEvent(QKeyEvent *event)
 
 void Slider::wheelEvent(QWheelEvent *event)
 {
-    event->ignore();
+    // Taken and dropped: it must not scroll whatever holds the slider.
+    event->accept();
 }
 
 void Slider::leaveEvent(QEvent *event)
