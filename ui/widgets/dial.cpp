@@ -4,8 +4,8 @@
 
 #include <QLinearGradient>
 #include <QMouseEvent>
-#include <QWheelEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <numbers>
