@@ -1,0 +1,178 @@
+#include "ui/widgets/label.h"
+#include "ui/widgets/radiobutton.h"
+#include "ui/widgets/widgetfont.h"
+
+#include <QFontInfo>
+#include <QTest>
+
+#include <memory>
+
+using ui::Label;
+
+static const QChar ellipsis(0x2026);
+
+// The widget font and how labels and radio buttons fit their texts into their boxes.
+class TestText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fontIsElevenPixelsOfAnInstalledFamily();
+    void captionsFitTheirBoxes_data();
+    void captionsFitTheirBoxes();
+    void labelWrapsAtWordsAndCutsWhatDoesNotFit_data();
+    void labelWrapsAtWordsAndCutsWhatDoesNotFit();
+    void labelTextIsBlackLeftAlignedAndCentredVertically();
+    void hugeLabelTextIsCut();
+};
+
+void TestText::fontIsElevenPixelsOfAnInstalledFamily()
+{
+    const QFont font = ui::widgetFont();
+    QCOMPARE(font.pixelSize(), 11);
+    // The family the system really uses, not a silent substitute.
+    const QString family = QFontInfo(font).family();
+    QVERIFY2(family == "Segoe UI" || family == "Carlito", qPrintable(family));
+}
+
+void TestText::captionsFitTheirBoxes_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QSize>("box");
+
+    const QSize row(0, 23);
+    QTest::newRow("Label1 at start") << "label" << "Rotation volant" << QSize(337, 23);
+    QTest::newRow("Label1 lighting")
+            << "label" << "Commodo éclairage (actionner le curseur pour allumer)"
+            << QSize(337, 23);
+    QTest::newRow("Label2 at start") << "label" << "Rotation tableau de bord" << QSize(137, 23);
+    QTest::newRow("Label2 lighting") << "label" << "Rotation support éclairage"
+                                     << QSize(137, 23);
+    QTest::newRow("Label3") << "label" << "Angle volant" << QSize(73, 23);
+    QTest::newRow("Label4") << "label" << "Ident" << QSize(41, 23);
+    QTest::newRow("Label5 sensor") << "label" << "Simulateur capteur numérique angle volant"
+                                   << QSize(265, 23);
+    QTest::newRow("Label5 lighting") << "label" << "Simulateur circuit éclairage"
+                                     << QSize(265, 23);
+    QTest::newRow("Label6") << "label" << "données" << QSize(65, 23);
+    QTest::newRow("Label7") << "label" << "Sélectionner la maquette" << QSize(201, 23);
+    QTest::newRow("choixcapteur") << "radio" << "Capteur angle volant" << QSize(177, 120);
+    QTest::newRow("choixeclairage") << "radio" << "Circuit signalisation" << QSize(137, 120);
+    QTest::newRow("tramecomplete") << "radio" << "Trame complète (hexa)" << QSize(153, 23);
+    QTest::newRow("tramesimplifie") << "radio" << "Trame simplifiée (binaire)"
+                                    << QSize(177, 23);
+}
+
+void TestText::captionsFitTheirBoxes()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    QFETCH(QSize, box);
+
+    if (kind == "label") {
+        Label label(text);
+        label.resize(box);
+        QCOMPARE(label.shownLines(), QStringList{text});
+    } else {
+        ui::RadioButton radio(text);
+        radio.resize(box);
+        QCOMPARE(radio.shownText(), text);
+    }
+}
+
+void TestText::labelWrapsAtWordsAndCutsWhatDoesNotFit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("cut");
+
+    const QString commodo("Commodo éclairage (actionner le curseur pour allumer)");
+    QTest::newRow("one line, too narrow") << commodo << QSize(150, 23) << 1 << true;
+    QTest::newRow("wrapped, all lines fit") << commodo << QSize(150, 60) << 2 << false;
+    QTest::newRow("wrapped, narrower, three fit") << commodo << QSize(90, 50) << 3 << true;
+    QTest::newRow("one long word") << "Anticonstitutionnellement" << QSize(40, 23) << 1 << true;
+    QTest::newRow("box lower than a line") << commodo << QSize(80, 6) << 1 << true;
+    QTest::newRow("empty") << "" << QSize(40, 23) << 1 << false;
+}
+
+void TestText::labelWrapsAtWordsAndCutsWhatDoesNotFit()
+{
+    QFETCH(QString, text);
+    QFETCH(QSize, box);
+    QFETCH(int, lines);
+    QFETCH(bool, cut);
+
+    Label label(text);
+    label.resize(box);
+    const QStringList shown = label.shownLines();
+    QCOMPARE(shown.size(), lines);
+
+    const QFontMetricsF fm(label.font());
+    for (const QString &line : shown)
+        QVERIFY2(fm.horizontalAdvance(line) <= box.width(), qPrintable(line));
+    // Every line but a cut last one is made of whole words of the text, in order.
+    const QStringList whole = cut ? shown.mid(0, shown.size() - 1) : shown;
+    QString rebuilt = whole.join(' ');
+    if (cut) {
+        QVERIFY(shown.last().endsWith(ellipsis));
+        QString start = shown.last();
+        start.chop(1);
+        QVERIFY(!start.isEmpty() || box.width() < 10);
+        rebuilt = whole.isEmpty() ? start : rebuilt + ' ' + start;
+        QVERIFY2(text.startsWith(rebuilt), qPrintable(rebuilt));
+    } else {
+        QCOMPARE(rebuilt, text);
+    }
+}
+
+void TestText::labelTextIsBlackLeftAlignedAndCentredVertically()
+{
+    QWidget host;
+    host.setAutoFillBackground(true);
+    host.setPalette(QPalette(Qt::white));
+    host.resize(200, 40);
+    auto *label = new Label("Ident", &host);
+    label->setGeometry(10, 5, 60, 23);
+    const QImage shot = label->grab().toImage();
+    int top = shot.height();
+    int bottom = -1;
+    int left = shot.width();
+    int darkest = 255;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const int l = shot.pixelColor(x, y).lightness();
+            if (l < 160) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                left = std::min(left, x);
+            }
+            darkest = std::min(darkest, l);
+        }
+    }
+    QVERIFY(bottom >= 0);
+    QVERIFY(darkest < 40);
+    QVERIFY2(left <= 2, qPrintable(QString::number(left)));
+    // "Ident" has no descender: its ink sits a little above the box's middle, by at most
+    // the font's descent.
+    const double inkMiddle = (top + bottom) / 2.0;
+    QVERIFY2(inkMiddle > 11.5 - 5 && inkMiddle <= 11.5,
+             qPrintable(QString("%1..%2").arg(top).arg(bottom)));
+}
+
+void TestText::hugeLabelTextIsCut()
+{
+    QString huge;
+    while (huge.size() < (1 << 20))
+        huge += QStringLiteral("Simulateur capteur numérique angle volant ");
+    Label label(huge);
+    label.resize(265, 23);
+    const QStringList shown = label.shownLines();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown.first().startsWith("Simulateur capteur numérique angle volant"));
+    QVERIFY(shown.first().endsWith(ellipsis));
+}
+
+QTEST_MAIN(TestText)
+#include "tst_text.moc"

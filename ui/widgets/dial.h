@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QWidget>
+
+namespace ui {
+
+// A round dial turned by dragging: the value is the direction of the pointer seen from the
+// centre, always in (-180, 180] degrees. The whole drawing can be turned by rotationAngle(),
+// which moves where value 0 lies. The dial never takes the keyboard focus.
+class Dial : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Dial(QWidget *parent = nullptr);
+
+    float value() const { return m_value; }
+    // Normalises into (-180, 180] and reports changed() at once when that changes the value.
+    void setValue(float v);
+    // Same normalisation, reports nothing: for values taken while a design loads.
+    void loadValue(float v);
+
+    float rotationAngle() const { return m_rotationAngle; }
+    void setRotationAngle(float angle);
+
+    // Brings any finite angle into (-180, 180] by whole turns (-180 becomes 180).
+    static float normalized(double v);
+
+    QSize sizeHint() const override { return {100, 100}; }
+
+signals:
+    // Every change of the value (pointer, code) and the report at the end of a drag that moved
+    // the value away from where it started.
+    void changed();
+    // Only for changes made by the pointer during a drag, right after their changed().
+    void userChanged(float value);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    double valueAt(QPointF pos) const;
+
+    float m_value = 0.0f;
+    float m_rotationAngle = 0.0f;
+    bool m_dragging = false;
+    float m_valueAtPress = 0.0f;
+};
+
+} // namespace ui

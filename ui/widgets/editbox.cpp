@@ -1,0 +1,84 @@
+#include "ui/widgets/editbox.h"
+
+#include "ui/widgets/widgetfont.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+
+#include <limits>
+#include <memory>
+
+namespace ui {
+
+EditBox::EditBox(QWidget *parent) : QLineEdit(parent)
+{
+    setFont(widgetFont());
+    setMaxLength(std::numeric_limits<int>::max());
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The frame is drawn by paintEvent so that it looks the same under every style.
+    setFrame(false);
+    setTextMargins(2, 1, 2, 1);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::Text, Qt::black);
+    setPalette(pal);
+}
+
+void EditBox::paintEvent(QPaintEvent *event)
+{
+    QLineEdit::paintEvent(event);
+    QPainter p(this);
+    p.setPen(hasFocus() ? QColor(0x00, 0x78, 0xd7) : QColor(0xa0, 0xa0, 0xa0));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+QMenu *EditBox::createEditMenu()
+{
+    auto *menu = new QMenu;
+    menu->setFont(widgetFont());
+    const bool editable = !isReadOnly();
+    const bool selected = hasSelectedText();
+    const QMimeData *clip = QGuiApplication::clipboard()->mimeData();
+    const bool clipHasText = clip && clip->hasText() && !clip->text().isEmpty();
+    const bool allSelected = selectedText().size() == text().size();
+
+    auto add = [&](const QString &label, bool enabled, auto slot) {
+        QAction *action = menu->addAction(label);
+        action->setEnabled(enabled);
+        // The box as context drops the connection if the box goes before the menu.
+        connect(action, &QAction::triggered, this, slot);
+    };
+    add(QStringLiteral("Couper"), editable && selected, &QLineEdit::cut);
+    add(QStringLiteral("Copier"), selected, &QLineEdit::copy);
+    add(QStringLiteral("Coller"), editable && clipHasText, &QLineEdit::paste);
+    add(QStringLiteral("Supprimer"), editable && selected, &QLineEdit::del);
+    menu->addSeparator();
+    add(QStringLiteral("Tout sélectionner"), !text().isEmpty() && !allSelected,
+        &QLineEdit::selectAll);
+    return menu;
+}
+
+void EditBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+    // Parentless on purpose: a menu parented to a widget inside a graphics-scene band would be
+    // embedded in the scene, drawn with the band's transform and cut at the window's edge.
+    const std::unique_ptr<QMenu> menu(createEditMenu());
+    menu->exec(event->globalPos());
+}
+
+void EditBox::keyPressEvent(QKeyEvent *event)
+{
+    QLineEdit::keyPressEvent(event);
+    // Enter ends nothing here: the box keeps the focus and the key goes no further.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        event->accept();
+}
+
+} // namespace ui

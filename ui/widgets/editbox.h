@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QLineEdit>
+
+class QMenu;
+
+namespace ui {
+
+// A one-line edit box of any length: white with a thin grey border that turns blue while it
+// has the focus. Its context menu is a real top-level popup, so that it shows at the pointer
+// even when the box is drawn inside a turned graphics-scene band.
+class EditBox : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    explicit EditBox(QWidget *parent = nullptr);
+
+    // The edit menu for the box's current state, parentless: the caller owns it. Its entries
+    // are "Couper", "Copier", "Coller", "Supprimer", a separator and "Tout sélectionner".
+    QMenu *createEditMenu();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+} // namespace ui

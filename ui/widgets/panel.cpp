@@ -1,0 +1,28 @@
+#include "ui/widgets/panel.h"
+
+#include "ui/widgets/widgetfont.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace ui {
+
+Panel::Panel(QWidget *parent) : QWidget(parent)
+{
+    setFont(widgetFont());
+}
+
+void Panel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setPen(QColor(0xa0, 0xa0, 0xa0));
+    p.setBrush(QColor(0xf0, 0xf0, 0xf0));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void Panel::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+} // namespace ui

@@ -1,0 +1,191 @@
+#include "ui/widgets/radiobutton.h"
+
+#include "ui/widgets/band.h"
+#include "ui/widgets/boxgeometry.h"
+#include "ui/widgets/widgetfont.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+
+namespace ui {
+
+RadioButton::RadioButton(QWidget *parent) : RadioButton(QString(), parent) {}
+
+RadioButton::RadioButton(const QString &text, QWidget *parent) : QWidget(parent), m_text(text)
+{
+    setFont(widgetFont());
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+}
+
+void RadioButton::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    updateGeometry();
+    update();
+}
+
+void RadioButton::setGroupName(const QString &name)
+{
+    m_groupName = name;
+}
+
+QList<RadioButton *> RadioButton::groupMates() const
+{
+    // Outside any band the whole window is the scope.
+    QWidget *scope = bandOf(this);
+    if (!scope)
+        scope = window();
+    QList<RadioButton *> mates;
+    for (RadioButton *other : scope->findChildren<RadioButton *>()) {
+        if (other != this && bandOf(other) == bandOf(this)
+            && other->m_groupName.compare(m_groupName, Qt::CaseInsensitive) == 0) {
+            mates.append(other);
+        }
+    }
+    return mates;
+}
+
+void RadioButton::setChecked(bool checked)
+{
+    if (checked == m_checked)
+        return;
+    m_checked = checked;
+    update();
+    if (checked) {
+        // Handlers run inside these reports and may delete or re-check buttons; QPointer keeps
+        // this loop from touching a deleted one.
+        QList<QPointer<RadioButton>> mates;
+        for (RadioButton *mate : groupMates())
+            mates.append(mate);
+        for (const QPointer<RadioButton> &mate : mates) {
+            if (mate && mate->m_checked) {
+                mate->m_checked = false;
+                mate->update();
+                emit mate->changed();
+            }
+        }
+    }
+    emit changed();
+}
+
+void RadioButton::loadChecked(bool checked)
+{
+    m_checked = checked;
+    update();
+}
+
+QString RadioButton::shownText() const
+{
+    const int room = width() - indicatorColumn - textGap;
+    return fontMetrics().elidedText(m_text, Qt::ElideRight, std::max(room, 0));
+}
+
+QSize RadioButton::sizeHint() const
+{
+    return {indicatorColumn + textGap + fontMetrics().horizontalAdvance(m_text) + 1,
+            std::max(fontMetrics().height(), indicatorDiameter) + 4};
+}
+
+void RadioButton::mousePressEvent(QMouseEvent *event)
+{
+    // Every press stops here; only the primary button can check it.
+    event->accept();
+    if (event->button() == Qt::LeftButton)
+        m_pressed = true;
+}
+
+void RadioButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressed) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    m_pressed = false;
+    if (insideBox(event->position(), size()))
+        setChecked(true);
+}
+
+void RadioButton::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        event->accept();
+        setChecked(true);
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void RadioButton::enterEvent(QEnterEvent *event)
+{
+    m_hovered = true;
+    update();
+    QWidget::enterEvent(event);
+}
+
+void RadioButton::leaveEvent(QEvent *event)
+{
+    m_hovered = false;
+    update();
+    QWidget::leaveEvent(event);
+}
+
+void RadioButton::focusInEvent(QFocusEvent *event)
+{
+    const Qt::FocusReason reason = event->reason();
+    m_focusFromKeyboard = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+            || reason == Qt::ShortcutFocusReason;
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void RadioButton::focusOutEvent(QFocusEvent *event)
+{
+    m_focusFromKeyboard = false;
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+void RadioButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    // The round box sits in the middle of the left column, centred on the full height.
+    const QPointF centre(indicatorColumn / 2.0, height() / 2.0);
+    const double r = indicatorDiameter / 2.0;
+    p.setPen(QPen(m_hovered ? QColor(0x00, 0x78, 0xd7) : QColor(0x80, 0x80, 0x80), 1.0));
+    p.setBrush(Qt::white);
+    p.drawEllipse(centre, r - 0.5, r - 0.5);
+    if (m_checked) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x20, 0x20, 0x20));
+        p.drawEllipse(centre, 3.5, 3.5);
+    }
+
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QRect textBox(indicatorColumn + textGap, 0, width() - indicatorColumn - textGap,
+                        height());
+    p.setPen(Qt::black);
+    const QString shown = shownText();
+    p.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    if (hasFocus() && m_focusFromKeyboard && !shown.isEmpty()) {
+        QRect mark = p.boundingRect(textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                                    shown);
+        mark.adjust(-1, 0, 1, 0);
+        p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(mark.intersected(rect().adjusted(0, 0, -1, -1)));
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,219 @@
+#include "ui/widgets/slider.h"
+
+#include "ui/widgets/boxgeometry.h"
+#include "ui/widgets/widgetfont.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+
+Slider::Slider(QWidget *parent) : QWidget(parent)
+{
+    setFont(widgetFont());
+    setFocusPolicy(Qt::StrongFocus);
+    // The thumb lights up under the pointer, so the pointer has to be followed without a button.
+    setMouseTracking(true);
+    setAttribute(Qt::WA_Hover);
+}
+
+float Slider::constrained(double v) const
+{
+    const double lo = m_minimum;
+    const double hi = m_maximum;
+    v = std::clamp(v, lo, hi);
+    if (m_frequency > 0.0f) {
+        // nearbyint rounds halves to even under the default rounding mode.
+        v = std::nearbyint(v / double(m_frequency)) * double(m_frequency);
+        v = std::clamp(v, lo, hi);
+    }
+    return static_cast<float>(v);
+}
+
+void Slider::changeTo(double v, bool report)
+{
+    if (std::isnan(v))
+        return;
+    const float n = constrained(v);
+    if (n == m_value)
+        return;
+    m_value = n;
+    update();
+    if (report)
+        emit changed();
+}
+
+void Slider::setValue(float v) { changeTo(v, true); }
+
+void Slider::loadValue(float v) { changeTo(v, false); }
+
+void Slider::setMinimum(float minimum)
+{
+    if (!std::isfinite(minimum))
+        return;
+    m_minimum = minimum;
+    m_maximum = std::max(m_maximum, minimum);
+    changeTo(m_value, true);
+    update();
+}
+
+void Slider::setMaximum(float maximum)
+{
+    if (!std::isfinite(maximum))
+        return;
+    m_maximum = maximum;
+    m_minimum = std::min(m_minimum, maximum);
+    changeTo(m_value, true);
+    update();
+}
+
+void Slider::setFrequency(float frequency)
+{
+    if (!std::isfinite(frequency))
+        return;
+    m_frequency = std::max(frequency, 0.0f);
+    changeTo(m_value, true);
+}
+
+double Slider::thumbCentre() const
+{
+    const double span = double(m_maximum) - double(m_minimum);
+    const double travel = width() - thumbWidth;
+    if (span <= 0.0)
+        return thumbWidth / 2.0;
+    return thumbWidth / 2.0 + (double(m_value) - m_minimum) * travel / span;
+}
+
+QRectF Slider::thumbRect() const
+{
+    return {thumbCentre() - thumbWidth / 2.0, (height() - thumbHeight) / 2.0, thumbWidth,
+            thumbHeight};
+}
+
+double Slider::valueAtCentre(double x) const
+{
+    const double travel = width() - thumbWidth;
+    const double t = travel > 0.0 ? std::clamp((x - thumbWidth / 2.0) / travel, 0.0, 1.0) : 0.0;
+    return m_minimum + (double(m_maximum) - m_minimum) * t;
+}
+
+void Slider::mousePressEvent(QMouseEvent *event)
+{
+    // Every press stops here; only the primary button moves the value.
+    event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPointF pos = event->position();
+    if (thumbRect().contains(pos)) {
+        m_held = true;
+        m_pressOffset = pos.x() - thumbCentre();
+        update();
+    } else {
+        m_groovePressed = true;
+    }
+}
+
+void Slider::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (m_held && (event->buttons() & Qt::LeftButton)) {
+        changeTo(valueAtCentre(event->position().x() - m_pressOffset), true);
+        return;
+    }
+    setHovered(thumbRect().contains(event->position()));
+}
+
+void Slider::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    const QPointF pos = event->position();
+    if (m_groovePressed) {
+        m_groovePressed = false;
+        // The click acts only when it ends on the groove itself; the implicit grab brings the
+        // release here wherever it happens.
+        if (insideBox(pos, size()) && !thumbRect().contains(pos))
+            changeTo(valueAtCentre(pos.x()), true);
+    }
+    if (m_held) {
+        m_held = false;
+        update();
+    }
+    setHovered(thumbRect().contains(pos));
+}
+
+void Slider::keyPressEvent(QKeyEvent *event)
+{
+    const double step = m_frequency > 0.0f ? double(m_frequency) : 1.0;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        changeTo(double(m_value) - step, true);
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        changeTo(double(m_value) + step, true);
+        break;
+    case Qt::Key_Home:
+        changeTo(m_minimum, true);
+        break;
+    case Qt::Key_End:
+        changeTo(m_maximum, true);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void Slider::wheelEvent(QWheelEvent *event)
+{
+    // Taken and dropped: it must not scroll whatever holds the slider.
+    event->accept();
+}
+
+void Slider::leaveEvent(QEvent *event)
+{
+    setHovered(false);
+    QWidget::leaveEvent(event);
+}
+
+void Slider::setHovered(bool hovered)
+{
+    if (hovered == m_hovered)
+        return;
+    m_hovered = hovered;
+    update();
+}
+
+void Slider::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+
+    // Whole pixels keep the 1-px borders crisp; the thumb's exact place only matters to the
+    // pointer, which uses thumbRect().
+    const int grooveTop = static_cast<int>(std::floor((height() - grooveHeight) / 2.0));
+    const QRect groove(0, grooveTop, width(), int(grooveHeight));
+    p.setPen(QColor(0xb0, 0xb0, 0xb0));
+    p.setBrush(QColor(0xe6, 0xe6, 0xe6));
+    p.drawRect(groove.adjusted(0, 0, -1, -1));
+
+    const QRectF t = thumbRect();
+    const QRect thumb(static_cast<int>(std::lround(t.left())),
+                      static_cast<int>(std::floor(t.top())), int(thumbWidth), int(thumbHeight));
+    const bool lit = m_held || m_hovered;
+    p.setPen(lit ? QColor(0x00, 0x78, 0xd7) : QColor(0x90, 0x90, 0x90));
+    p.setBrush(lit ? QColor(0xcc, 0xe4, 0xf7) : QColor(0xe8, 0xe8, 0xe8));
+    p.drawRect(thumb.adjusted(0, 0, -1, -1));
+}
+
+} // namespace ui
