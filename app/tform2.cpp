@@ -1,0 +1,268 @@
+#include "app/tform2.h"
+
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QResizeEvent>
+
+#include "app/unit2scene.h"
+#include "sim/createhandler.h"
+#include "sim/lightingcircuit.h"
+#include "sim/mockupselection.h"
+#include "sim/steeringsensor.h"
+#include "sim/storeddesign.h"
+#include "ui/anim/animationclock.h"
+#include "ui/anim/bitmapanimation.h"
+#include "ui/anim/floatanimation.h"
+#include "ui/anim/propertylink.h"
+#include "ui/form/screenband.h"
+#include "ui/scene/node.h"
+#include "ui/widgets/dial.h"
+#include "ui/widgets/editbox.h"
+#include "ui/widgets/label.h"
+#include "ui/widgets/picture.h"
+#include "ui/widgets/picturebutton.h"
+#include "ui/widgets/radiobutton.h"
+#include "ui/widgets/slider.h"
+
+using sim::Widget;
+
+namespace {
+
+ui::Axis axisOf(sim::Axis a)
+{
+    switch (a) {
+    case sim::Axis::X: return ui::Axis::X;
+    case sim::Axis::Y: return ui::Axis::Y;
+    case sim::Axis::Z: break;
+    }
+    return ui::Axis::Z;
+}
+
+QString qstring(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+constexpr int topBandHeight = 50;
+constexpr int bottomBandHeight = 140;
+
+} // namespace
+
+TForm2::TForm2(QWidget* parent, ui::AnimationClock* clock)
+    : ui::Form3D(parent)
+{
+    setWindowTitle(QStringLiteral("Simulateur de multiplexage automobile — capteur d'angle volant et circuit de signalisation"));
+    resize(1024, 527);
+
+    // The stored design: the widgets with their stored values (silently), then the scene.
+    m_widgets = unit2::createWidgets();
+    m_scene = std::make_unique<Unit2Scene>(unit2::pictures().instrumentCluster);
+    setSceneRoot(m_scene->root.get());
+
+    // The bottom band first, so that the top band lies over it where they meet.
+    m_bottomBand = std::make_unique<ui::ScreenBand>(graphicsScene(), widget(Widget::Layer3D1),
+                                                    ui::ScreenBand::Dock::Bottom, bottomBandHeight, 1);
+    m_topBand = std::make_unique<ui::ScreenBand>(graphicsScene(), widget(Widget::Layer3D2),
+                                                 ui::ScreenBand::Dock::Top, topBandHeight, 2);
+    layoutBands();
+
+    createAnimations(clock ? *clock : ui::AnimationClock::instance());
+    activateLinks();
+    connectEvents();
+    Form3DCreate();
+}
+
+TForm2::~TForm2()
+{
+    // The graphics scene deletes the band widgets with their proxies; the scene's nodes go with
+    // m_scene after the view has let go of its root.
+    setSceneRoot(nullptr);
+}
+
+void TForm2::createAnimations(ui::AnimationClock& clock)
+{
+    auto* rotationpanneau = new ui::FloatAnimation(clock, this);
+    rotationpanneau->setObjectName("rotationpanneau");
+    rotationpanneau->setDuration(3);
+    rotationpanneau->setPropertySetter([this](float v) { setLayer3D1RotationX(v); });
+
+    auto* rotationsignalisation = new ui::FloatAnimation(clock, this);
+    rotationsignalisation->setObjectName("rotationsignalisation");
+    rotationsignalisation->setDuration(3);
+    rotationsignalisation->setPropertySetter([this](float v) { m_scene->axe->setRotationAngle(ui::Axis::Y, v); });
+    rotationsignalisation->setParentShown([this] { return m_scene->axe->isVisible(); });
+
+    for (const sim::FloatAnimationDesign& d : sim::floatAnimationDesign) {
+        ui::FloatAnimation* a = d.animation == sim::Animation::rotationpanneau ? rotationpanneau : rotationsignalisation;
+        a->setStartValue(d.start);
+        a->setStopValue(d.stop);
+        m_floatAnimations[std::size_t(d.animation)] = a;
+    }
+
+    const unit2::Pictures& pictures = unit2::pictures();
+    const auto bitmapAnimation = [&](const char* name, Widget image, float duration, const QImage& start,
+                                     const QImage& stop) {
+        auto* a = new ui::BitmapAnimation(clock, this);
+        a->setObjectName(name);
+        a->setDuration(duration);
+        a->setStartValue(start);
+        a->setStopValue(stop);
+        auto* picture = widget<ui::Picture>(image);
+        a->setParentShown([picture] { return !picture->isHidden(); });
+        a->setPictureGetter([picture] { return picture->picture(); });
+        a->setPictureSetter([picture](const QImage& p) { picture->setPicture(p); });
+        return a;
+    };
+    m_bitmapAnimations[0] = bitmapAnimation("animationcroisement", Widget::temoincroisement, 2,
+                                            pictures.sideLightTelltale, pictures.dippedBeamTelltale);
+    m_bitmapAnimations[1] = bitmapAnimation("animationroute", Widget::temoinroute, 3,
+                                            pictures.dippedBeamTelltale, pictures.mainBeamTelltale);
+}
+
+void TForm2::activateLinks()
+{
+    for (std::size_t i = 0; i < sim::dialLinks.size(); ++i) {
+        const sim::DialLink& l = sim::dialLinks[i];
+        ui::Node* object = node(l.object);
+        auto* dial = widget<ui::Dial>(l.dial);
+        auto* link = new ui::PropertyLink([object] { return object->rotationAngle(ui::Axis::Y); },
+                                          [object](float v) { object->setRotationAngle(ui::Axis::Y, v); }, this);
+        link->setObjectName(QStringLiteral("LinkControlToPropertyRotationAngleY%1").arg(i == 0 ? QString() : QString::number(i + 1)));
+        link->activate([dial](float v) { dial->setValue(v); });
+        // Only the pointer's changes during a drag, after the dial's own change report.
+        connect(dial, &ui::Dial::userChanged, link, &ui::PropertyLink::controlChangedByUser);
+        m_links[i] = link;
+    }
+}
+
+void TForm2::connectEvents()
+{
+    connect(widget<ui::Dial>(Widget::rotationvolant), &ui::Dial::changed, this, &TForm2::changeranglevolant);
+    connect(widget<ui::PictureButton>(Widget::boutonvolant), &ui::PictureButton::clicked, this,
+            &TForm2::boutonvolantClick);
+    connect(widget<ui::Slider>(Widget::positioneclairage), &ui::Slider::changed, this,
+            &TForm2::positioneclairageChange);
+    connect(widget<ui::RadioButton>(Widget::choixcapteur), &ui::RadioButton::changed, this,
+            &TForm2::choixcapteurChange);
+    connect(widget<ui::RadioButton>(Widget::choixeclairage), &ui::RadioButton::changed, this,
+            &TForm2::choixeclairageChange);
+    connect(widget<ui::RadioButton>(Widget::tramecomplete), &ui::RadioButton::changed, this,
+            &TForm2::tramecompleteChange);
+    connect(widget<ui::RadioButton>(Widget::tramesimplifie), &ui::RadioButton::changed, this,
+            &TForm2::tramesimplifieChange);
+}
+
+// Handlers
+
+void TForm2::Form3DCreate() { sim::Form3DCreate(*this); }
+void TForm2::changeranglevolant() { sim::changeranglevolant(*this, angle1); }
+void TForm2::boutonvolantClick() { sim::boutonvolantClick(*this); }
+void TForm2::positioneclairageChange() { sim::positioneclairageChange(*this); }
+void TForm2::choixcapteurChange() { sim::choixcapteurChange(*this); }
+void TForm2::choixeclairageChange() { sim::choixeclairageChange(*this); }
+void TForm2::tramecompleteChange() { sim::tramecompleteChange(*this); }
+void TForm2::tramesimplifieChange() { sim::tramesimplifieChange(*this); }
+
+// Layout
+
+void TForm2::resizeEvent(QResizeEvent* event)
+{
+    ui::Form3D::resizeEvent(event);
+    layoutBands();
+}
+
+void TForm2::layoutBands()
+{
+    if (!m_bottomBand)
+        return;
+    const QSize client = viewport()->size();
+    m_bottomBand->layout(client);
+    m_topBand->layout(client);
+    for (const sim::WidgetDesign& d : sim::storedDesign) {
+        QWidget* w = widget(d.name);
+        const int parentWidth = widget(d.parent)->width();
+        if (d.align == sim::Align::contents)
+            w->setGeometry(0, 0, parentWidth, widget(d.parent)->height());
+        else if (d.align == sim::Align::center)
+            w->move((parentWidth - d.width) / 2, d.y); // integer division truncates toward zero
+    }
+}
+
+void TForm2::setLayer3D1RotationX(float degrees)
+{
+    m_layer3D1Rotation.set(ui::Axis::X, degrees);
+    m_bottomBand->setOrientation(m_layer3D1Rotation.orientation());
+}
+
+// Components by name
+
+ui::Node* TForm2::node(sim::Node n) const
+{
+    switch (n) {
+    case sim::Node::volant: return m_scene->volant;
+    case sim::Node::ensemblevolant: return m_scene->ensemblevolant;
+    case sim::Node::ensembleeclairage: return m_scene->ensembleeclairage;
+    case sim::Node::axe: break;
+    }
+    return m_scene->axe;
+}
+
+ui::Node* TForm2::model(sim::Model m) const
+{
+    const std::array<ui::Node*, sim::modelCount> models = {
+        m_scene->volant,     m_scene->supportveilleuse, m_scene->supporteclairage, m_scene->lampe,
+        m_scene->supportroute, m_scene->lamperoute,     m_scene->supportcroisement, m_scene->lampecroisement,
+    };
+    return models[std::size_t(m)];
+}
+
+ui::FloatAnimation& TForm2::floatAnimation(sim::Animation a) const { return *m_floatAnimations.at(std::size_t(a)); }
+
+ui::BitmapAnimation& TForm2::bitmapAnimation(sim::Animation a) const
+{
+    return *m_bitmapAnimations.at(std::size_t(a) - m_floatAnimations.size());
+}
+
+// Component operations
+
+void TForm2::setText(Widget w, std::string_view text)
+{
+    if (auto* edit = qobject_cast<ui::EditBox*>(widget(w)))
+        edit->setText(qstring(text));
+    else if (auto* label = qobject_cast<ui::Label*>(widget(w)))
+        label->setText(qstring(text));
+}
+
+void TForm2::setVisible(Widget w, bool shown) { widget(w)->setVisible(shown); }
+
+void TForm2::setX(Widget w, float x) { widget(w)->move(qRound(x), widget(w)->y()); }
+
+float TForm2::dialValue(Widget w) const { return widget<ui::Dial>(w)->value(); }
+
+void TForm2::setDialValue(Widget w, float value) { widget<ui::Dial>(w)->setValue(value); }
+
+float TForm2::sliderValue(Widget w) const { return widget<ui::Slider>(w)->value(); }
+
+void TForm2::setSliderValue(Widget w, float value) { widget<ui::Slider>(w)->setValue(value); }
+
+void TForm2::check(Widget w) { widget<ui::RadioButton>(w)->setChecked(true); }
+
+void TForm2::setMaterial(sim::Model m, sim::Material material)
+{
+    const std::array<const ui::Material*, sim::materialCount> materials = {
+        &m_scene->couleurvolant, &m_scene->couleursupport, &m_scene->couleureclairage, &m_scene->couleurlampe,
+        &m_scene->lampeallume,   &m_scene->couleuraxe,     &m_scene->imagetableaudebord, &m_scene->colortableaudebord,
+    };
+    model(m)->setModelMaterial(materials[std::size_t(material)]);
+}
+
+void TForm2::setRotationAngle(sim::Node n, sim::Axis a, float degrees) { node(n)->setRotationAngle(axisOf(a), degrees); }
+
+void TForm2::setStartValue(sim::Animation a, float value) { floatAnimation(a).setStartValue(value); }
+
+void TForm2::setStopValue(sim::Animation a, float value) { floatAnimation(a).setStopValue(value); }
+
+void TForm2::setEnabled(sim::Animation a, bool enabled)
+{
+    if (std::size_t(a) < m_floatAnimations.size())
+        floatAnimation(a).setEnabled(enabled);
+    else
+        bitmapAnimation(a).setEnabled(enabled);
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The main window: a 3D form whose client area shows the two mock-ups in 3D with the two bands
+// of controls laid over them. It owns every component of the stored design, each reachable by
+// its design name, and carries the handlers; each handler is one call into the simulation
+// logic, through this window's implementation of the component operations.
+
+#include <array>
+#include <memory>
+
+#include "app/unit2.h"
+#include "sim/components.h"
+#include "ui/form/form3d.h"
+#include "ui/scene/rotationangles.h"
+
+namespace ui {
+class AnimationClock;
+class BitmapAnimation;
+class FloatAnimation;
+class Node;
+class PropertyLink;
+class ScreenBand;
+} // namespace ui
+struct Unit2Scene;
+
+class TForm2 : public ui::Form3D, public sim::Components {
+    Q_OBJECT
+
+public:
+    // Creates the window from its stored design and runs the create handler. The animations
+    // run on `clock`, the program's one animation clock unless a test gives its own.
+    explicit TForm2(QWidget* parent = nullptr, ui::AnimationClock* clock = nullptr);
+    ~TForm2() override;
+
+    // The last rounded steering angle.
+    double angle1 = 0;
+
+    // Handlers.
+    void Form3DCreate();
+    void changeranglevolant();
+    void boutonvolantClick();
+    void positioneclairageChange();
+    void choixcapteurChange();
+    void choixeclairageChange();
+    void tramecompleteChange();
+    void tramesimplifieChange();
+
+    // Components by design name.
+    QWidget* widget(sim::Widget w) const { return m_widgets[std::size_t(w)]; }
+    template<class T>
+    T* widget(sim::Widget w) const { return static_cast<T*>(m_widgets[std::size_t(w)]); }
+    ui::ScreenBand& Layer3D1() const { return *m_bottomBand; }
+    ui::ScreenBand& Layer3D2() const { return *m_topBand; }
+    // The bottom band's rotation angles; it turns about X by the same rule as the 3D objects.
+    const ui::RotationAngles& layer3D1Rotation() const { return m_layer3D1Rotation; }
+    Unit2Scene& scene3D() const { return *m_scene; }
+    ui::Node* node(sim::Node n) const;
+    ui::Node* model(sim::Model m) const;
+    ui::FloatAnimation& floatAnimation(sim::Animation a) const;
+    ui::BitmapAnimation& bitmapAnimation(sim::Animation a) const;
+
+    // Component operations used by the handlers.
+    void setText(sim::Widget, std::string_view text) override;
+    void setVisible(sim::Widget, bool shown) override;
+    using QWidget::setVisible;
+    void setX(sim::Widget, float x) override;
+    float dialValue(sim::Widget) const override;
+    void setDialValue(sim::Widget, float value) override;
+    float sliderValue(sim::Widget) const override;
+    void setSliderValue(sim::Widget, float value) override;
+    void check(sim::Widget) override;
+    void setMaterial(sim::Model, sim::Material) override;
+    void setRotationAngle(sim::Node, sim::Axis, float degrees) override;
+    void setStartValue(sim::Animation, float value) override;
+    void setStopValue(sim::Animation, float value) override;
+    void setEnabled(sim::Animation, bool enabled) override;
+    using QWidget::setEnabled;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void createAnimations(ui::AnimationClock& clock);
+    void activateLinks();
+    void connectEvents();
+    void layoutBands();
+    void setLayer3D1RotationX(float degrees);
+
+    unit2::Widgets m_widgets{};
+    std::unique_ptr<Unit2Scene> m_scene;
+    std::unique_ptr<ui::ScreenBand> m_bottomBand;
+    std::unique_ptr<ui::ScreenBand> m_topBand;
+    ui::RotationAngles m_layer3D1Rotation;
+    std::array<ui::FloatAnimation*, 2> m_floatAnimations{};
+    std::array<ui::BitmapAnimation*, 2> m_bitmapAnimations{};
+    std::array<ui::PropertyLink*, 3> m_links{};
+};

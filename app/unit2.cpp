@@ -1,0 +1,164 @@
+#include "app/unit2.h"
+
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
+
+#include "assets/pictures.h"
+#include "sim/storeddesign.h"
+#include "ui/widgets/band.h"
+#include "ui/widgets/dial.h"
+#include "ui/widgets/editbox.h"
+#include "ui/widgets/label.h"
+#include "ui/widgets/panel.h"
+#include "ui/widgets/picture.h"
+#include "ui/widgets/picturebutton.h"
+#include "ui/widgets/radiobutton.h"
+#include "ui/widgets/rectangle.h"
+#include "ui/widgets/slider.h"
+
+TForm2* Form2 = nullptr;
+
+namespace unit2 {
+
+using sim::Kind;
+using sim::WidgetDesign;
+
+const Pictures& pictures()
+{
+    static const Pictures p = {
+        QImage(assets::fondbas),          QImage(assets::fondhaut),
+        QImage(assets::boutonvolant),     QImage(assets::temoinveilleuse),
+        QImage(assets::temoincroisement), QImage(assets::temoinroute),
+        QImage(assets::fondcurseur),      QImage(assets::tableaudebord),
+    };
+    return p;
+}
+
+namespace {
+
+QImage pictureOf(sim::Picture p)
+{
+    const Pictures& all = pictures();
+    switch (p) {
+    case sim::Picture::bottomBackground: return all.bottomBackground;
+    case sim::Picture::topBackground: return all.topBackground;
+    case sim::Picture::resetButton: return all.resetButton;
+    case sim::Picture::sideLightTelltale: return all.sideLightTelltale;
+    case sim::Picture::switchStrip: return all.switchStrip;
+    case sim::Picture::none: break;
+    }
+    return {};
+}
+
+QWidget* create(const WidgetDesign& d, QWidget* parent)
+{
+    const QString text = QString::fromUtf8(d.text.data(), qsizetype(d.text.size()));
+    QWidget* w = nullptr;
+    switch (d.kind) {
+    case Kind::Band: {
+        w = new QWidget;
+        ui::markAsBand(w);
+        break;
+    }
+    case Kind::Dial: {
+        auto* dial = new ui::Dial(parent);
+        dial->setRotationAngle(d.rotationAngle);
+        dial->loadValue(d.value);
+        dial->setCursor(Qt::PointingHandCursor);
+        w = dial;
+        break;
+    }
+    case Kind::Slider: {
+        auto* slider = new ui::Slider(parent);
+        slider->setMinimum(d.minimum);
+        slider->setMaximum(d.maximum);
+        slider->setFrequency(d.frequency);
+        slider->loadValue(d.value);
+        slider->setCursor(Qt::PointingHandCursor);
+        w = slider;
+        break;
+    }
+    case Kind::RadioButton: {
+        auto* radio = new ui::RadioButton(text, parent);
+        radio->setGroupName(QString::fromUtf8(d.groupName.data(), qsizetype(d.groupName.size())));
+        radio->loadChecked(d.checked);
+        w = radio;
+        break;
+    }
+    case Kind::PictureButton: {
+        auto* button = new ui::PictureButton(parent);
+        button->setPicture(pictureOf(d.picture));
+        w = button;
+        break;
+    }
+    case Kind::Picture: {
+        auto* picture = new ui::Picture(parent);
+        picture->setPicture(pictureOf(d.picture));
+        w = picture;
+        break;
+    }
+    case Kind::EditBox: {
+        auto* edit = new ui::EditBox(parent);
+        edit->setText(text);
+        w = edit;
+        break;
+    }
+    case Kind::Label:
+        w = new ui::Label(text, parent);
+        break;
+    case Kind::Panel:
+        w = new ui::Panel(parent);
+        break;
+    case Kind::Rectangle: {
+        auto* rectangle = new ui::Rectangle(parent);
+        rectangle->setFill(pictureOf(d.picture));
+        w = rectangle;
+        break;
+    }
+    }
+    w->setObjectName(QString::fromLatin1(sim::name(d.name).data(), qsizetype(sim::name(d.name).size())));
+    w->setGeometry(d.x, d.kind == Kind::Band ? 0 : d.y, d.width, d.height);
+    // Shown by default under a parent that is not yet on screen; hidden ones are hidden now.
+    if (!d.shown)
+        w->setVisible(false);
+    return w;
+}
+
+// The focusable widgets of a band follow their tab orders, a panel's widgets at the panel's
+// place in its parent's order.
+void chainTabOrder(const Widgets& widgets, sim::Widget band)
+{
+    std::vector<std::pair<std::vector<int>, QWidget*>> focusable;
+    for (const WidgetDesign& d : sim::storedDesign) {
+        if (d.kind == Kind::Band || sim::bandOf(d.name) != band || d.tabOrder < 0)
+            continue;
+        if (d.kind != Kind::EditBox && d.kind != Kind::Slider && d.kind != Kind::RadioButton)
+            continue;
+        std::vector<int> key;
+        for (sim::Widget w = d.name; w != band; w = sim::designOf(w).parent)
+            key.insert(key.begin(), std::max(0, sim::designOf(w).tabOrder));
+        focusable.emplace_back(std::move(key), widgets[std::size_t(d.name)]);
+    }
+    std::sort(focusable.begin(), focusable.end());
+    for (std::size_t i = 1; i < focusable.size(); ++i)
+        QWidget::setTabOrder(focusable[i - 1].second, focusable[i].second);
+}
+
+} // namespace
+
+Widgets createWidgets()
+{
+    Widgets widgets{};
+    // The table lists parents before their children and each band in paint order.
+    for (const WidgetDesign& d : sim::storedDesign) {
+        QWidget* parent = d.kind == Kind::Band ? nullptr : widgets[std::size_t(d.parent)];
+        widgets[std::size_t(d.name)] = create(d, parent);
+    }
+    chainTabOrder(widgets, sim::Widget::Layer3D1);
+    chainTabOrder(widgets, sim::Widget::Layer3D2);
+    return widgets;
+}
+
+} // namespace unit2

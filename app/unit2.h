@@ -1,0 +1,38 @@
+#pragma once
+// The window's stored design: creates every 2D component with its stored settings, each under
+// its parent, and gives values, checked flags and pictures without any report. The scene's part
+// of the design is in unit2scene.h.
+
+#include <QImage>
+
+#include <array>
+
+#include "sim/components.h"
+
+class QWidget;
+class TForm2;
+
+// The program's one window.
+extern TForm2* Form2;
+
+namespace unit2 {
+
+// The band pictures and tell-tales, loaded once.
+struct Pictures {
+    QImage bottomBackground;
+    QImage topBackground;
+    QImage resetButton;
+    QImage sideLightTelltale;
+    QImage dippedBeamTelltale;
+    QImage mainBeamTelltale;
+    QImage switchStrip;
+    QImage instrumentCluster;
+};
+const Pictures& pictures();
+
+// Every widget of both bands by its design name; the bands are the two root widgets, which are
+// returned without a parent.
+using Widgets = std::array<QWidget*, sim::widgetCount>;
+Widgets createWidgets();
+
+} // namespace unit2

@@ -1,0 +1,85 @@
+#include "ui/form/screenband.h"
+
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QVector3D>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+
+namespace {
+// tan 15°: the screen projection has a 30° vertical field.
+constexpr double tan15 = 0.26794919243112270;
+// Below this the band's projected height is a fraction of a pixel: it is edge-on.
+constexpr double edgeOn = 1e-3;
+} // namespace
+
+ScreenBand::ScreenBand(QGraphicsScene* scene, QWidget* root, Dock dock, int height, qreal z)
+    : m_root(root), m_dock(dock), m_height(height)
+{
+    m_proxy = scene->addWidget(m_root);
+    m_proxy->setZValue(z);
+    m_proxy->setPos(0, 0);
+}
+
+int ScreenBand::top() const
+{
+    return m_dock == Dock::Top ? 0 : m_client.height() - m_height;
+}
+
+void ScreenBand::layout(QSize clientSize)
+{
+    m_client = clientSize;
+    m_root->setFixedSize(std::max(0, clientSize.width()), m_height);
+    update();
+}
+
+void ScreenBand::setOrientation(const QQuaternion& orientation)
+{
+    m_orientation = orientation;
+    update();
+}
+
+void ScreenBand::update()
+{
+    QTransform t;
+    const bool seen = projection(m_client, top(), m_height, m_orientation, &t);
+    m_proxy->setVisible(seen);
+    if (seen)
+        m_proxy->setTransform(t);
+}
+
+bool ScreenBand::projection(QSize clientSize, int top, int bandHeight, const QQuaternion& orientation,
+                            QTransform* out)
+{
+    const double half = bandHeight / 2.0;
+    const double cx = clientSize.width() / 2.0;
+    const double cy = clientSize.height() / 2.0;
+    const double centreLine = top + half;
+    // Eye distance in pixels. In a client area too low for the band, the eye would come closer
+    // than the band's half height and points would pass behind it: keep it beyond.
+    const double d = std::max(clientSize.height() / (2.0 * tan15), double(bandHeight));
+
+    // The band's downward axis after the turn: its y component squeezes the band, its z
+    // component (positive away from the viewer) gives the depth of each row.
+    const QVector3D down = orientation.rotatedVector(QVector3D(0, 1, 0));
+    const double c = down.y();
+    const double s = down.z();
+    const double k = s / d;
+
+    // For a band point (u, v), with y = v - half its offset from the centre line:
+    //   X = u + cx * k * y,  Y = centreLine + c * y + cy * k * y,  W = 1 + k * y
+    const double m22 = c + cy * k;
+    const QTransform t(1.0, 0.0, 0.0,
+                       cx * k, m22, k,
+                       -cx * k * half, centreLine - m22 * half, 1.0 - k * half);
+    if (std::abs(c) < edgeOn || !t.isInvertible())
+        return false;
+    *out = t;
+    return true;
+}
+
+} // namespace ui

@@ -1,0 +1,55 @@
+#pragma once
+// A band of 2D controls laid over the 3D view: a plain QWidget tree embedded in one graphics
+// proxy, docked at the top or bottom edge of the client area at a fixed height and drawn in
+// window pixels. It can be turned about its horizontal centre line; it is then drawn with the
+// screen projection (eye on the perpendicular through the centre of the client area, 30°
+// vertical field), both faces visible, and Qt maps the pointer through the turn.
+
+#include <QQuaternion>
+#include <QSize>
+#include <QTransform>
+
+class QGraphicsProxyWidget;
+class QGraphicsScene;
+class QWidget;
+
+namespace ui {
+
+class ScreenBand {
+public:
+    enum class Dock { Top, Bottom };
+
+    // The band's widget tree hangs under `root`, which the band's proxy owns from now on.
+    ScreenBand(QGraphicsScene* scene, QWidget* root, Dock dock, int height, qreal z);
+
+    QWidget* root() const { return m_root; }
+    QGraphicsProxyWidget* proxy() const { return m_proxy; }
+    int height() const { return m_height; }
+
+    // Places the band for a client area of the given size; the root widget takes the full width.
+    void layout(QSize clientSize);
+    // The band's turn about its horizontal centre line.
+    void setOrientation(const QQuaternion& orientation);
+    QQuaternion orientation() const { return m_orientation; }
+
+    // The band's top-left corner in the client area, at rest.
+    int top() const;
+
+    // The map from band coordinates to window pixels for a band of `bandHeight` whose top edge
+    // lies at `top` (at rest) in a client area of `clientSize`, turned by `orientation` about its
+    // horizontal centre line. Returns false when the band is seen edge-on (nothing to draw).
+    static bool projection(QSize clientSize, int top, int bandHeight, const QQuaternion& orientation,
+                           QTransform* out);
+
+private:
+    void update();
+
+    QWidget* m_root = nullptr;
+    QGraphicsProxyWidget* m_proxy = nullptr;
+    Dock m_dock = Dock::Top;
+    int m_height = 0;
+    QSize m_client;
+    QQuaternion m_orientation;
+};
+
+} // namespace ui
