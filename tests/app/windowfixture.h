@@ -1,0 +1,74 @@
+#pragma once
+// The real window for end-to-end tests: created with its own animation clock whose time the test
+// moves, shown on the X server, driven with the pointer through the window system, and read
+// back from the screen.
+
+#include <QGraphicsProxyWidget>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+#include "app/tform2.h"
+#include "app/unit2scene.h"
+#include "sim/components.h"
+#include "tests/widgets/pointer.h"
+#include "ui/anim/animationclock.h"
+#include "ui/form/screenband.h"
+
+struct WindowFixture {
+    qint64 now = 1000;
+    ui::AnimationClock clock{[this] { return now; }};
+    std::unique_ptr<TForm2> form = std::make_unique<TForm2>(nullptr, &clock);
+    Pointer pointer;
+
+    bool show()
+    {
+        form->show();
+        form->activateWindow();
+        return QTest::qWaitForWindowExposed(form.get()) && QTest::qWaitForWindowActive(form.get());
+    }
+
+    // Time passes by `ms` and the clock ticks once.
+    void advance(qint64 ms)
+    {
+        now += ms;
+        clock.tick();
+    }
+
+    // Runs every animation to its end, one 20 ms tick at a time.
+    void finishAnimations()
+    {
+        for (int i = 0; i < 1000 && clock.runningCount() > 0; ++i)
+            advance(20);
+    }
+
+    QWidget* widget(sim::Widget w) const { return form->widget(w); }
+
+    // Where a point of a band widget is on the view's viewport, through the band's turn.
+    QPoint onScreen(sim::Widget w, QPointF local) const
+    {
+        QWidget* target = widget(w);
+        QWidget* band = target->window(); // the band's root widget, embedded in its proxy
+        const QPointF inBand = target->mapTo(band, local.toPoint());
+        const QPointF inScene = band->graphicsProxyWidget()->sceneTransform().map(inBand + (local - local.toPoint()));
+        return form->mapFromScene(inScene);
+    }
+    QPoint centreOf(sim::Widget w) const { return onScreen(w, QRectF(widget(w)->rect()).center()); }
+
+    // Pointer actions on the view's viewport, in viewport coordinates.
+    QWidget* viewport() const { return form->viewport(); }
+    void press(QPoint p) { pointer.press(viewport(), p); }
+    void move(QPoint p) { pointer.move(viewport(), p); }
+    void release(QPoint p) { pointer.release(viewport(), p); }
+    void click(QPoint p) { pointer.click(viewport(), p); }
+
+    // What the screen shows of the client area.
+    QImage screen() const
+    {
+        QCoreApplication::processEvents();
+        return form->screen()->grabWindow(form->winId()).toImage();
+    }
+};
