@@ -213,6 +213,15 @@ ui::Node* TForm2::model(sim::Model m) const
     return models[std::size_t(m)];
 }
 
+const ui::Material* TForm2::material(sim::Material m) const
+{
+    const std::array<const ui::Material*, sim::materialCount> materials = {
+        &m_scene->couleurvolant, &m_scene->couleursupport, &m_scene->couleureclairage, &m_scene->couleurlampe,
+        &m_scene->lampeallume,   &m_scene->couleuraxe,     &m_scene->imagetableaudebord, &m_scene->colortableaudebord,
+    };
+    return materials[std::size_t(m)];
+}
+
 ui::FloatAnimation& TForm2::floatAnimation(sim::Animation a) const { return *m_floatAnimations.at(std::size_t(a)); }
 
 ui::BitmapAnimation& TForm2::bitmapAnimation(sim::Animation a) const
@@ -244,14 +253,7 @@ void TForm2::setSliderValue(Widget w, float value) { widget<ui::Slider>(w)->setV
 
 void TForm2::check(Widget w) { widget<ui::RadioButton>(w)->setChecked(true); }
 
-void TForm2::setMaterial(sim::Model m, sim::Material material)
-{
-    const std::array<const ui::Material*, sim::materialCount> materials = {
-        &m_scene->couleurvolant, &m_scene->couleursupport, &m_scene->couleureclairage, &m_scene->couleurlampe,
-        &m_scene->lampeallume,   &m_scene->couleuraxe,     &m_scene->imagetableaudebord, &m_scene->colortableaudebord,
-    };
-    model(m)->setModelMaterial(materials[std::size_t(material)]);
-}
+void TForm2::setMaterial(sim::Model m, sim::Material material) { model(m)->setModelMaterial(this->material(material)); }
 
 void TForm2::setRotationAngle(sim::Node n, sim::Axis a, float degrees) { node(n)->setRotationAngle(axisOf(a), degrees); }
 

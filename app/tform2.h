@@ -16,6 +16,7 @@ namespace ui {
 class AnimationClock;
 class BitmapAnimation;
 class FloatAnimation;
+class Material;
 class Node;
 class PropertyLink;
 class ScreenBand;
@@ -55,6 +56,7 @@ public:
     Unit2Scene& scene3D() const { return *m_scene; }
     ui::Node* node(sim::Node n) const;
     ui::Node* model(sim::Model m) const;
+    const ui::Material* material(sim::Material m) const;
     ui::FloatAnimation& floatAnimation(sim::Animation a) const;
     ui::BitmapAnimation& bitmapAnimation(sim::Animation a) const;
 

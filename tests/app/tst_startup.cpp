@@ -3,13 +3,6 @@
 
 #include <QtTest>
 
-#include "sim/headlessform.h"
-#include "sim/storeddesign.h"
-#include "ui/widgets/dial.h"
-#include "ui/widgets/editbox.h"
-#include "ui/widgets/label.h"
-#include "ui/widgets/radiobutton.h"
-#include "ui/widgets/slider.h"
 #include "windowfixture.h"
 
 using sim::Widget;
@@ -41,25 +34,7 @@ void TestStartup::matchesTheReferenceModel()
 {
     WindowFixture f;
     QVERIFY(f.show());
-    sim::HeadlessForm reference;
-    for (const sim::WidgetDesign& d : sim::storedDesign) {
-        QWidget* w = f.widget(d.name);
-        const auto& expected = reference.widget(d.name);
-        const QByteArray what(sim::name(d.name).data(), qsizetype(sim::name(d.name).size()));
-        QVERIFY2(w->isHidden() == !expected.shown, what);
-        QVERIFY2(w->x() == int(expected.x) || d.align != sim::Align::none, what);
-        const QString text = QString::fromStdString(expected.text);
-        if (auto* e = qobject_cast<ui::EditBox*>(w))
-            QVERIFY2(e->text() == text, what + ": " + e->text().toUtf8());
-        if (auto* l = qobject_cast<ui::Label*>(w))
-            QVERIFY2(l->text() == text, what);
-        if (auto* r = qobject_cast<ui::RadioButton*>(w))
-            QVERIFY2(r->isChecked() == expected.checked && r->text() == text, what);
-        if (auto* dial = qobject_cast<ui::Dial*>(w))
-            QVERIFY2(dial->value() == expected.value, what);
-        if (auto* s = qobject_cast<ui::Slider*>(w))
-            QVERIFY2(s->value() == expected.value, what);
-    }
+    QCOMPARE(differences(*f.form, sim::HeadlessForm()), QStringList());
     QCOMPARE(f.form->widget<ui::EditBox>(Widget::Edit1)->text(), QString("305"));
     QCOMPARE(f.form->widget<ui::EditBox>(Widget::angle)->text(), QString("0°"));
     QCOMPARE(f.form->widget<ui::EditBox>(Widget::hexa)->text(), QString("00000007DB00"));

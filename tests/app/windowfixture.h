@@ -12,6 +12,14 @@
 #include <memory>
 
 #include "app/tform2.h"
+#include "sim/headlessform.h"
+#include "sim/storeddesign.h"
+#include "ui/scene/node.h"
+#include "ui/widgets/dial.h"
+#include "ui/widgets/editbox.h"
+#include "ui/widgets/label.h"
+#include "ui/widgets/radiobutton.h"
+#include "ui/widgets/slider.h"
 #include "app/unit2scene.h"
 #include "sim/components.h"
 #include "tests/widgets/pointer.h"
@@ -72,3 +80,54 @@ struct WindowFixture {
         return form->screen()->grabWindow(form->winId()).toImage();
     }
 };
+
+// How the real window's state differs from the reference model's: every widget's shown flag,
+// x position, text, value and checked flag, the last rounded angle and the linked objects' Y
+// rotation. Empty when they agree.
+inline QStringList differences(const TForm2& form, const sim::HeadlessForm& reference)
+{
+    QStringList out;
+    const auto differ = [&](std::string_view name, const QString& what, const QString& real, const QString& model) {
+        if (real != model)
+            out << QString::fromUtf8(name.data(), qsizetype(name.size())) + " " + what + ": window " + real
+                       + ", reference " + model;
+    };
+    const auto flag = [](bool b) { return QString(b ? "yes" : "no"); };
+    const auto num = [](double v) { return QString::number(v, 'g', 9); };
+    for (const sim::WidgetDesign& d : sim::storedDesign) {
+        const QWidget* w = form.widget(d.name);
+        const auto& expected = reference.widget(d.name);
+        const std::string_view name = sim::name(d.name);
+        differ(name, "shown", flag(!w->isHidden()), flag(expected.shown));
+        if (d.align == sim::Align::none && d.kind != sim::Kind::Band)
+            differ(name, "x", num(w->x()), num(expected.x));
+        const QString text = QString::fromStdString(expected.text);
+        if (auto* e = qobject_cast<const ui::EditBox*>(w))
+            differ(name, "text", e->text(), text);
+        if (auto* l = qobject_cast<const ui::Label*>(w))
+            differ(name, "text", l->text(), text);
+        if (auto* r = qobject_cast<const ui::RadioButton*>(w))
+            differ(name, "checked", flag(r->isChecked()), flag(expected.checked));
+        if (auto* dial = qobject_cast<const ui::Dial*>(w))
+            differ(name, "value", num(dial->value()), num(expected.value));
+        if (auto* s = qobject_cast<const ui::Slider*>(w))
+            differ(name, "value", num(s->value()), num(expected.value));
+    }
+    differ("form", "angle1", num(form.angle1), num(reference.angle1));
+    for (int m = 0; m < sim::modelCount; ++m) {
+        const auto model = sim::Model(m);
+        const std::string_view expected = reference.material(model) ? sim::name(*reference.material(model)) : "none";
+        const ui::Material* real = form.model(model)->meshCollection().front()->material();
+        std::string_view shown = "other";
+        for (int k = 0; k < sim::materialCount; ++k) {
+            if (form.material(sim::Material(k)) == real)
+                shown = sim::name(sim::Material(k));
+        }
+        differ(sim::name(model), "material", QString::fromUtf8(shown.data(), qsizetype(shown.size())),
+               QString::fromUtf8(expected.data(), qsizetype(expected.size())));
+    }
+    for (sim::Node n : {sim::Node::volant, sim::Node::ensemblevolant, sim::Node::ensembleeclairage})
+        differ(sim::name(n), "rotation Y", num(form.node(n)->rotationAngle(ui::Axis::Y)),
+               num(reference.rotation(n, sim::Axis::Y).held));
+    return out;
+}
