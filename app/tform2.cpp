@@ -1,6 +1,8 @@
 #include "app/tform2.h"
 
 #include <QGraphicsProxyWidget>
+#include <QIcon>
+#include <QPixmap>
 #include <QGraphicsScene>
 #include <QResizeEvent>
 
@@ -49,6 +51,7 @@ TForm2::TForm2(QWidget* parent, ui::AnimationClock* clock)
     : ui::Form3D(parent)
 {
     setWindowTitle(QStringLiteral("Simulateur de multiplexage automobile — capteur d'angle volant et circuit de signalisation"));
+    setWindowIcon(QIcon(QPixmap::fromImage(unit2::pictures().dippedBeamTelltale)));
     resize(1024, 527);
 
     // The stored design: the widgets with their stored values (silently), then the scene.
