@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
 #include "app/tform2.h"
@@ -64,6 +65,15 @@ struct WindowFixture {
         const QPointF inScene = band->graphicsProxyWidget()->sceneTransform().map(inBand + (local - local.toPoint()));
         return form->mapFromScene(inScene);
     }
+    // The inverse: where a viewport point falls on a band widget, in the widget's own
+    // coordinates, through the band's turn; what the widget is given for the pointer there.
+    QPointF localOf(sim::Widget w, QPoint p) const
+    {
+        QWidget* target = widget(w);
+        QWidget* band = target->window();
+        const QPointF inBand = band->graphicsProxyWidget()->sceneTransform().inverted().map(form->mapToScene(p));
+        return inBand - QPointF(target->mapTo(band, QPoint(0, 0)));
+    }
     QPoint centreOf(sim::Widget w) const { return onScreen(w, QRectF(widget(w)->rect()).center()); }
 
     // Pointer actions on the view's viewport, in viewport coordinates.
@@ -72,6 +82,26 @@ struct WindowFixture {
     void move(QPoint p) { pointer.move(viewport(), p); }
     void release(QPoint p) { pointer.release(viewport(), p); }
     void click(QPoint p) { pointer.click(viewport(), p); }
+
+    // A key pressed and released through the window system: it goes to the focus widget, in a
+    // band through the view and the band's proxy.
+    void keyClick(Qt::Key key) { QTest::keyClick(form->windowHandle(), key); }
+
+    // The scene's material of a design name.
+    const ui::Material* material(sim::Material m) const
+    {
+        const Unit2Scene& s = form->scene3D();
+        const std::array<const ui::Material*, sim::materialCount> materials = {
+            &s.couleurvolant, &s.couleursupport, &s.couleureclairage, &s.couleurlampe,
+            &s.lampeallume,   &s.couleuraxe,     &s.imagetableaudebord, &s.colortableaudebord,
+        };
+        return materials[std::size_t(m)];
+    }
+    // What a model's one mesh draws with.
+    const ui::Material* materialOf(sim::Model m) const
+    {
+        return form->model(m)->meshCollection().front()->material();
+    }
 
     // What the screen shows of the client area.
     QImage screen() const

@@ -79,7 +79,10 @@ bool Node::setRotationAngle(Axis axis, float value)
 {
     if (!m_rotation.set(axis, value))
         return false;
-    rebuildLocal();
+    // The rule has reset all-zero angles before the component took its reduced value; checking
+    // again now would also reset a node whose turn ended a whole number of turns from 0 (a
+    // write of 360, or of -1e-6, which reduces to 0), forgetting its saved angle.
+    buildLocal();
     notifyChanged();
     return true;
 }
@@ -131,6 +134,11 @@ QMatrix4x4 Node::geometryTransform() const
 void Node::rebuildLocal()
 {
     m_rotation.resetIfAllZero();
+    buildLocal();
+}
+
+void Node::buildLocal()
+{
     QMatrix4x4 m;
     m.translate(m_position);
     m.rotate(m_rotation.orientation().normalized());

@@ -99,6 +99,8 @@ protected:
 private:
     void adopt(std::unique_ptr<Node> child);
     void rebuildLocal();
+    // The same without the reset of all-zero angles, for after the rotation rule did its own.
+    void buildLocal();
 
     Kind m_kind;
     QString m_name;

@@ -1,0 +1,667 @@
+// The real window against the headless one. A seeded generator plays what a student can do
+// with the pointer and the keys: dials dragged round in several steps (also off the band),
+// the reset picture button, the four radio buttons, the light switch by its thumb, its groove
+// and its keys, presses on backgrounds, panels and labels. Each action goes to the real window
+// as pointer and key events through the window system, and to the headless window as the
+// handler calls and values it amounts to. After every single event both windows must hold the
+// same state: shown flags, texts, x positions, dial and slider values, checked flags, angle1,
+// the models' materials, the linked objects' turns and the handlers' animation settings.
+//
+// Values fed to the headless window: the slider's whole steps and every click are computed
+// here from the pointer positions and keys alone, and the real window must agree exactly. A
+// dial's value is a float from a trigonometric function of the pointer's position, so two sound
+// computations may part in the last bit, and such a bit can decide a rounding later on; the
+// dial's value is therefore checked against the one computed here within a thousandth of a
+// degree, and then the real value is what the headless dial is turned to, so that everything
+// that follows from it is compared exactly.
+//
+// Positions are taken where the widget is given them: the viewport point mapped back through
+// the band's transform. After a full turn the bottom band is flat to within thousandths of a
+// pixel, not exactly, and near a dial's centre such a fraction changes the direction a lot.
+
+#include <QtTest>
+
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <string_view>
+#include <vector>
+
+#include "sim/headlessform.h"
+#include "sim/storeddesign.h"
+#include "ui/anim/bitmapanimation.h"
+#include "ui/anim/floatanimation.h"
+#include "ui/scene/node.h"
+#include "ui/widgets/dial.h"
+#include "ui/widgets/editbox.h"
+#include "ui/widgets/label.h"
+#include "ui/widgets/radiobutton.h"
+#include "ui/widgets/slider.h"
+#include "windowfixture.h"
+
+using sim::Kind;
+using sim::Widget;
+
+namespace {
+
+constexpr int actionsPerRun = 32;
+
+// The slider's thumb width and the threshold below which a dial ignores a pointer movement.
+constexpr double thumbWidth = 8.0;
+constexpr double dialThreshold = 1e-4;
+// How far a dial's value may lie from the one computed here (see the header comment).
+constexpr double dialTolerance = 1e-3;
+
+template<class E>
+QString nameOf(E e) { return QString::fromUtf8(sim::name(e).data(), qsizetype(sim::name(e).size())); }
+QString str(QPoint p) { return QStringLiteral("(%1,%2)").arg(p.x()).arg(p.y()); }
+QString num(double v) { return QString::number(v, 'g', 9); }
+
+bool isBand(Widget w) { return sim::designOf(w).kind == Kind::Band; }
+
+// A press on these does something or takes the focus; the rest of a band only swallows presses,
+// and labels let them through.
+bool operable(Kind k)
+{
+    return k == Kind::Dial || k == Kind::Slider || k == Kind::RadioButton || k == Kind::PictureButton
+        || k == Kind::EditBox;
+}
+
+// An angle in degrees reduced into (-180, 180].
+double reduced(double a)
+{
+    a = std::fmod(a, 360.0);
+    if (a <= -180.0)
+        a += 360.0;
+    else if (a > 180.0)
+        a -= 360.0;
+    return a;
+}
+double angularDistance(double a, double b) { return std::abs(reduced(a - b)); }
+
+// Where a pointer at `d` from the centre of a dial turned by `rotation` puts its value: the
+// pointer's direction on screen, counter-clockwise from the right, plus the turn. On the centre
+// itself the dial takes -90. Movements within the threshold leave the value where it is.
+double expectedDialValue(double rotation, QPointF d, double current)
+{
+    const double candidate = d.isNull()
+        ? -90.0
+        : std::atan2(-d.y(), d.x()) * 180.0 / std::numbers::pi + rotation;
+    return angularDistance(candidate, current) <= dialThreshold ? current : reduced(candidate);
+}
+
+// The light switch's value for a thumb centre at slider x `x`: the share of the travel, limited
+// to it, scaled to 0..3 and rounded to a whole step (halves to even, the default rounding mode).
+double expectedSliderValue(double x, const sim::WidgetDesign& d)
+{
+    const double t = std::clamp((x - thumbWidth / 2.0) / (d.width - thumbWidth), 0.0, 1.0);
+    const double v = d.minimum + (d.maximum - d.minimum) * t;
+    return std::nearbyint(v / d.frequency) * d.frequency;
+}
+
+// One run: a fresh window and a fresh headless window, driven by one seed.
+class Session {
+public:
+    explicit Session(quint32 seed) : m_rng(seed), m_seed(seed) {}
+
+    bool start();
+    bool act();
+
+    // What went wrong, with the seed and every action up to the failing event.
+    QString failure;
+
+private:
+    int between(int lo, int hi) { return int(m_rng.bounded(lo, hi + 1)); }
+    bool oneIn(int n) { return m_rng.bounded(n) == 0; }
+
+    // The bands as the headless window's state lays them out.
+    bool shown(Widget w) const;
+    QRect bandRect(Widget w) const;
+    QRect bandArea(Widget band) const { return {0, 0, m_f.viewport()->width(), sim::designOf(band).height}; }
+    Widget frontmost(Widget band, QPoint p) const;
+    bool pressReaches(Widget w, QPoint local) const;
+    QPoint screen(Widget w, QPoint local) const { return m_f.onScreen(w, local); }
+    QPoint inWindow(Widget w, QPoint local) const;
+    QPoint outside(Widget w);
+
+    bool dragDial(Widget dial);
+    bool clickReset();
+    bool clickRadio(Widget radio);
+    bool dragThumb();
+    bool clickGroove();
+    bool slideWithKeys();
+    bool pressBackground();
+
+    QPoint thumbPoint();
+    double thumbCentre() const;
+
+    bool begin(const QString& action);
+    bool agree(const QString& step);
+    bool fail(const QString& why);
+    QStringList differences() const;
+
+    WindowFixture m_f;
+    sim::HeadlessForm m_ref;
+    QRandomGenerator m_rng;
+    quint32 m_seed = 0;
+    QStringList m_actions;
+};
+
+bool Session::start()
+{
+    m_actions << QStringLiteral("0. window shown");
+    if (!m_f.show())
+        return fail(QStringLiteral("the window did not show"));
+    return agree({});
+}
+
+bool Session::act()
+{
+    struct Choice {
+        int weight;
+        std::function<bool()> run;
+    };
+    // Only what the student can see can be used.
+    std::vector<Choice> choices;
+    for (Widget dial : {Widget::rotationvolant, Widget::rotationtableaudebord, Widget::rotationeclairage}) {
+        if (shown(dial))
+            choices.push_back({dial == Widget::rotationtableaudebord ? 2 : 4, [this, dial] { return dragDial(dial); }});
+    }
+    if (shown(Widget::boutonvolant))
+        choices.push_back({3, [this] { return clickReset(); }});
+    if (shown(Widget::positioneclairage)) {
+        choices.push_back({3, [this] { return dragThumb(); }});
+        choices.push_back({2, [this] { return clickGroove(); }});
+        choices.push_back({2, [this] { return slideWithKeys(); }});
+    }
+    for (Widget radio : {Widget::tramecomplete, Widget::tramesimplifie, Widget::choixcapteur, Widget::choixeclairage}) {
+        if (shown(radio))
+            choices.push_back({2, [this, radio] { return clickRadio(radio); }});
+    }
+    choices.push_back({2, [this] { return pressBackground(); }});
+
+    int total = 0;
+    for (const Choice& c : choices)
+        total += c.weight;
+    int pick = int(m_rng.bounded(total));
+    for (const Choice& c : choices) {
+        if (pick < c.weight) {
+            if (!c.run())
+                return false;
+            break;
+        }
+        pick -= c.weight;
+    }
+    // The student waits until the turns and cross-fades have ended.
+    m_f.finishAnimations();
+    return agree(QStringLiteral("[animations ended]"));
+}
+
+bool Session::shown(Widget w) const
+{
+    for (;;) {
+        if (!m_ref.widget(w).shown)
+            return false;
+        if (isBand(w))
+            return true;
+        w = sim::designOf(w).parent;
+    }
+}
+
+QRect Session::bandRect(Widget w) const
+{
+    const sim::WidgetDesign& d = sim::designOf(w);
+    QRect r(int(m_ref.widget(w).x), d.y, d.width, d.height);
+    for (Widget p = d.parent; !isBand(p); p = sim::designOf(p).parent)
+        r.translate(int(m_ref.widget(p).x), sim::designOf(p).y);
+    return r;
+}
+
+// Who takes a press at band point `p`: the last shown widget in paint order under it, labels
+// left out; the widgets inside a panel or picture come after it in the design, so they are
+// found first. A widget is reached only inside its parents too.
+Widget Session::frontmost(Widget band, QPoint p) const
+{
+    if (!bandArea(band).contains(p))
+        return band;
+    for (auto it = sim::storedDesign.rbegin(); it != sim::storedDesign.rend(); ++it) {
+        if (it->kind == Kind::Band || it->kind == Kind::Label || sim::bandOf(it->name) != band || !shown(it->name))
+            continue;
+        bool inside = true;
+        for (Widget w = it->name; !isBand(w) && inside; w = sim::designOf(w).parent)
+            inside = bandRect(w).contains(p);
+        if (inside)
+            return it->name;
+    }
+    return band;
+}
+
+bool Session::pressReaches(Widget w, QPoint local) const
+{
+    return frontmost(sim::bandOf(w), bandRect(w).topLeft() + local) == w;
+}
+
+// The same point moved back inside the window where it would leave it on the right or at the
+// bottom; beyond the left and top edges the pointer may go.
+QPoint Session::inWindow(Widget w, QPoint local) const
+{
+    const QPoint p = screen(w, local);
+    return local + QPoint(std::min(0, m_f.viewport()->width() - 1 - p.x()),
+                          std::min(0, m_f.viewport()->height() - 1 - p.y()));
+}
+
+// A point at least 2 px outside a widget's box, on the window.
+QPoint Session::outside(Widget w)
+{
+    const sim::WidgetDesign& d = sim::designOf(w);
+    const QRect window(QPoint(0, 0), m_f.viewport()->size());
+    for (int tries = 0; tries < 1000; ++tries) {
+        QPoint p;
+        switch (m_rng.bounded(4)) {
+        case 0: p = {-between(2, 30), between(0, d.height - 1)}; break;
+        case 1: p = {d.width - 1 + between(2, 30), between(0, d.height - 1)}; break;
+        case 2: p = {between(0, d.width - 1), -between(2, 30)}; break;
+        default: p = {between(0, d.width - 1), d.height - 1 + between(2, 30)}; break;
+        }
+        if (window.contains(screen(w, p)))
+            return p;
+    }
+    return {-2, 0};
+}
+
+bool Session::dragDial(Widget dialName)
+{
+    const sim::WidgetDesign& d = sim::designOf(dialName);
+    auto* dial = m_f.form->widget<ui::Dial>(dialName);
+    const QPointF centre = QRectF(0, 0, d.width, d.height).center();
+    const QPoint press(between(1, d.width - 2), between(1, d.height - 2));
+    if (!begin(QStringLiteral("drag %1: press %2").arg(nameOf(dialName), str(press))))
+        return false;
+    if (!pressReaches(dialName, press))
+        return fail(QStringLiteral("the generator aimed at a covered point"));
+    m_f.press(screen(dialName, press));
+    if (!agree({}))
+        return false;
+
+    // Round the dial from the press's direction, by up to more than a turn either way, near
+    // the centre and far beyond the band's edges; now and then onto the centre itself.
+    const QPointF fromCentre = QPointF(press) - centre;
+    const double from = std::atan2(-fromCentre.y(), fromCentre.x()) * 180.0 / std::numbers::pi;
+    const double sweep = between(-400, 400);
+    const int steps = between(2, 8);
+    QPoint local = press;
+    for (int i = 1; i <= steps; ++i) {
+        if (oneIn(15)) {
+            local = centre.toPoint();
+        } else {
+            const double a = (from + sweep * i / steps) * std::numbers::pi / 180.0;
+            const double r = between(2, 260);
+            local = (centre + QPointF(r * std::cos(a), -r * std::sin(a))).toPoint();
+        }
+        local = inWindow(dialName, local);
+        const double before = dial->value();
+        const QPoint at = screen(dialName, local);
+        m_f.move(at);
+        const double expected = expectedDialValue(d.rotationAngle, m_f.localOf(dialName, at) - centre, before);
+        const float got = dial->value();
+        m_ref.dragDial(dialName, got);
+        if (!agree(QStringLiteral("-> %1").arg(str(local))))
+            return false;
+        if (angularDistance(got, expected) > dialTolerance)
+            return fail(QStringLiteral("%1 took %2 for the pointer at %3, expected %4")
+                            .arg(nameOf(dialName), num(got), str(local), num(expected)));
+    }
+    m_f.release(screen(dialName, local));
+    return agree(QStringLiteral("release"));
+}
+
+bool Session::clickReset()
+{
+    const Widget button = Widget::boutonvolant;
+    const sim::WidgetDesign& d = sim::designOf(button);
+    const QPoint press(between(1, d.width - 2), between(1, d.height - 2));
+    if (!begin(QStringLiteral("click boutonvolant: press %1").arg(str(press))))
+        return false;
+    if (!pressReaches(button, press))
+        return fail(QStringLiteral("the generator aimed at a covered point"));
+    m_f.press(screen(button, press));
+    if (!agree({}))
+        return false;
+    // Mostly released on the button; sometimes the student slides off it first.
+    const bool click = !oneIn(5);
+    const QPoint release = click ? QPoint(between(1, d.width - 2), between(1, d.height - 2)) : outside(button);
+    m_f.move(screen(button, release));
+    m_f.release(screen(button, release));
+    if (click)
+        m_ref.boutonvolantClick();
+    return agree(QStringLiteral("release %1%2").arg(str(release), click ? QString() : QStringLiteral(" (off it)")));
+}
+
+bool Session::clickRadio(Widget radio)
+{
+    // Only the part of the box that lies on the band can be reached: the top band shows the
+    // middle 50 rows of the mock-up buttons.
+    const Widget band = sim::bandOf(radio);
+    const QRect box = bandRect(radio);
+    const QRect reachable = box.intersected(bandArea(band)).translated(-box.topLeft()).adjusted(1, 1, -1, -1);
+    const QPoint press(between(reachable.left(), reachable.right()), between(reachable.top(), reachable.bottom()));
+    const bool underLabel = shown(Widget::Label7) && bandRect(Widget::Label7).contains(box.topLeft() + press)
+        && sim::bandOf(Widget::Label7) == band;
+    if (!begin(QStringLiteral("click %1: press %2%3")
+                   .arg(nameOf(radio), str(press), underLabel ? QStringLiteral(" (through Label7)") : QString())))
+        return false;
+    if (!pressReaches(radio, press))
+        return fail(QStringLiteral("the generator aimed at a covered point"));
+    m_f.press(screen(radio, press));
+    if (!agree({}))
+        return false;
+    const bool inside = !oneIn(5);
+    const QPoint release = inside ? QPoint(between(reachable.left(), reachable.right()),
+                                           between(reachable.top(), reachable.bottom()))
+                                  : outside(radio);
+    m_f.move(screen(radio, release));
+    m_f.release(screen(radio, release));
+    // A click checks the button; on the checked one it does nothing, and the reference's rule
+    // does the same.
+    if (inside)
+        m_ref.check(radio);
+    return agree(QStringLiteral("release %1%2").arg(str(release), inside ? QString() : QStringLiteral(" (off it)")));
+}
+
+double Session::thumbCentre() const
+{
+    const sim::WidgetDesign& d = sim::designOf(Widget::positioneclairage);
+    const double v = m_ref.sliderValue(Widget::positioneclairage);
+    return thumbWidth / 2.0 + (v - d.minimum) * (d.width - thumbWidth) / (d.maximum - d.minimum);
+}
+
+// A point well inside the thumb (8 x 19, centred on the slider's height).
+QPoint Session::thumbPoint()
+{
+    const sim::WidgetDesign& d = sim::designOf(Widget::positioneclairage);
+    return {int(std::lround(thumbCentre())) + between(-3, 3), between(2, d.height - 3)};
+}
+
+bool Session::dragThumb()
+{
+    const Widget slider = Widget::positioneclairage;
+    const sim::WidgetDesign& d = sim::designOf(slider);
+    const QPoint press = thumbPoint();
+    if (!begin(QStringLiteral("drag the thumb of positioneclairage: press %1").arg(str(press))))
+        return false;
+    if (!pressReaches(slider, press))
+        return fail(QStringLiteral("the generator aimed at a covered point"));
+    const QPoint pressAt = screen(slider, press);
+    const double grip = m_f.localOf(slider, pressAt).x() - thumbCentre();
+    m_f.press(pressAt);
+    if (!agree({}))
+        return false;
+    const int steps = between(1, 6);
+    QPoint local = press;
+    for (int i = 0; i < steps; ++i) {
+        // Anywhere along and beyond the slider, above and below it: the thumb keeps the pointer.
+        local = inWindow(slider, QPoint(between(-60, d.width + 60), between(-30, 50)));
+        const QPoint at = screen(slider, local);
+        m_f.move(at);
+        m_ref.setSliderValue(slider, float(expectedSliderValue(m_f.localOf(slider, at).x() - grip, d)));
+        if (!agree(QStringLiteral("-> %1").arg(str(local))))
+            return false;
+    }
+    m_f.release(screen(slider, local));
+    return agree(QStringLiteral("release"));
+}
+
+bool Session::clickGroove()
+{
+    const Widget slider = Widget::positioneclairage;
+    const sim::WidgetDesign& d = sim::designOf(slider);
+    // At least a pixel clear of the thumb, which spans its centre +- 4.
+    const auto offThumb = [&] {
+        for (;;) {
+            const QPoint p(between(1, d.width - 2), between(2, d.height - 3));
+            if (std::abs(p.x() - thumbCentre()) > thumbWidth / 2.0 + 1.0)
+                return p;
+        }
+    };
+    const QPoint press = offThumb();
+    if (!begin(QStringLiteral("click the groove of positioneclairage: press %1").arg(str(press))))
+        return false;
+    if (!pressReaches(slider, press))
+        return fail(QStringLiteral("the generator aimed at a covered point"));
+    m_f.press(screen(slider, press));
+    if (!agree({}))
+        return false;
+    // The release decides: on the groove it sets the value from its x, on the thumb or off the
+    // slider it does nothing.
+    QPoint release;
+    const char* where = "on the groove";
+    switch (m_rng.bounded(4)) {
+    case 0: release = press; break;
+    case 1: release = offThumb(); break;
+    case 2: release = thumbPoint(); where = "on the thumb"; break;
+    default: release = outside(slider); where = "off the slider"; break;
+    }
+    const QPoint at = screen(slider, release);
+    m_f.move(at);
+    m_f.release(at);
+    if (std::string_view(where) == "on the groove")
+        m_ref.setSliderValue(slider, float(expectedSliderValue(m_f.localOf(slider, at).x(), d)));
+    return agree(QStringLiteral("release %1 (%2)").arg(str(release), QLatin1String(where)));
+}
+
+bool Session::slideWithKeys()
+{
+    const Widget slider = Widget::positioneclairage;
+    const sim::WidgetDesign& d = sim::designOf(slider);
+    // A click on the thumb gives the slider the focus and leaves its value.
+    const QPoint press = thumbPoint();
+    if (!begin(QStringLiteral("keys on positioneclairage: click the thumb %1, keys").arg(str(press))))
+        return false;
+    if (!pressReaches(slider, press))
+        return fail(QStringLiteral("the generator aimed at a covered point"));
+    m_f.click(screen(slider, press));
+    if (!agree({}))
+        return false;
+    if (!m_f.widget(slider)->hasFocus())
+        return fail(QStringLiteral("a press on the slider's thumb did not give it the focus"));
+
+    struct Key {
+        Qt::Key key;
+        const char* name;
+    };
+    static constexpr Key keys[] = {{Qt::Key_Left, "Left"}, {Qt::Key_Right, "Right"}, {Qt::Key_Up, "Up"},
+                                   {Qt::Key_Down, "Down"}, {Qt::Key_Home, "Home"}, {Qt::Key_End, "End"}};
+    const int count = between(1, 5);
+    for (int i = 0; i < count; ++i) {
+        const Key& k = keys[m_rng.bounded(int(std::size(keys)))];
+        const double v = m_ref.sliderValue(slider);
+        double expected = v;
+        switch (k.key) {
+        case Qt::Key_Left:
+        case Qt::Key_Up: expected = std::max<double>(d.minimum, v - d.frequency); break;
+        case Qt::Key_Right:
+        case Qt::Key_Down: expected = std::min<double>(d.maximum, v + d.frequency); break;
+        case Qt::Key_Home: expected = d.minimum; break;
+        default: expected = d.maximum; break;
+        }
+        m_f.keyClick(k.key);
+        m_ref.setSliderValue(slider, float(expected));
+        if (!agree(QString::fromLatin1(k.name)))
+            return false;
+    }
+    return true;
+}
+
+bool Session::pressBackground()
+{
+    const Widget band = oneIn(3) ? Widget::Layer3D2 : Widget::Layer3D1;
+    const QRect area = bandArea(band);
+    std::vector<Widget> labels;
+    std::vector<Widget> panels;
+    for (const sim::WidgetDesign& d : sim::storedDesign) {
+        if (sim::bandOf(d.name) != band || !shown(d.name))
+            continue;
+        if (d.kind == Kind::Label)
+            labels.push_back(d.name);
+        else if (d.kind == Kind::Panel)
+            panels.push_back(d.name);
+    }
+    // A point where no operable widget lies, within a pixel either way: anywhere in the band, on
+    // a label or on a panel.
+    const auto clear = [&](QPoint p) {
+        for (QPoint q : {p, p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)}) {
+            if (operable(sim::designOf(frontmost(band, q)).kind))
+                return false;
+        }
+        return true;
+    };
+    QPoint p;
+    for (int tries = 0;; ++tries) {
+        if (tries > 1000)
+            return fail(QStringLiteral("the generator found no background in %1").arg(nameOf(band)));
+        QRect within = area.adjusted(1, 1, -1, -1);
+        const std::vector<Widget>& on = oneIn(2) ? labels : panels;
+        if (!on.empty() && !oneIn(3))
+            within &= bandRect(on[m_rng.bounded(int(on.size()))]);
+        if (within.isEmpty())
+            continue;
+        p = QPoint(between(within.left(), within.right()), between(within.top(), within.bottom()));
+        if (clear(p))
+            break;
+    }
+    QString label;
+    for (Widget l : labels) {
+        if (bandRect(l).contains(p))
+            label = QStringLiteral(", under %1").arg(nameOf(l));
+    }
+    if (!begin(QStringLiteral("press in %1 at %2 (on %3%4)")
+                   .arg(nameOf(band), str(p), nameOf(frontmost(band, p)), label)))
+        return false;
+    m_f.press(screen(band, p));
+    if (!agree({}))
+        return false;
+    m_f.release(screen(band, p));
+    return agree(QStringLiteral("release"));
+}
+
+bool Session::begin(const QString& action)
+{
+    m_actions << QStringLiteral("%1. %2").arg(m_actions.size()).arg(action);
+    // The bottom band lies flat, at its place, between actions: presses land where aimed.
+    const int top = m_f.viewport()->height() - sim::designOf(Widget::Layer3D1).height;
+    if (m_f.clock.runningCount() != 0 || m_f.onScreen(Widget::Layer3D1, {0, 0}) != QPoint(0, top)
+        || m_f.onScreen(Widget::Layer3D1, {1000, 139}) != QPoint(1000, top + 139))
+        return fail(QStringLiteral("the bottom band is not at rest"));
+    return true;
+}
+
+bool Session::agree(const QString& step)
+{
+    if (!step.isEmpty())
+        m_actions.last() += QLatin1Char(' ') + step;
+    const QStringList diff = differences();
+    return diff.isEmpty() || fail(QStringLiteral("the window and the reference differ:\n  ") + diff.join("\n  "));
+}
+
+bool Session::fail(const QString& why)
+{
+    failure = QStringLiteral("seed %1, action %2; actions so far:\n%3\n%4")
+                  .arg(m_seed)
+                  .arg(m_actions.size() - 1)
+                  .arg(m_actions.join(QLatin1Char('\n')), why);
+    return false;
+}
+
+QStringList Session::differences() const
+{
+    QStringList out;
+    const auto differ = [&out](const QString& what, const QString& real, const QString& expected) {
+        if (real != expected)
+            out << QStringLiteral("%1: window %2, reference %3").arg(what, real, expected);
+    };
+    const auto yes = [](bool b) { return b ? QStringLiteral("yes") : QStringLiteral("no"); };
+
+    for (const sim::WidgetDesign& d : sim::storedDesign) {
+        QWidget* w = m_f.widget(d.name);
+        const sim::HeadlessForm::WidgetState& e = m_ref.widget(d.name);
+        const QString name = nameOf(d.name);
+        const QString text = QString::fromStdString(e.text);
+        differ(name + " shown", yes(!w->isHidden()), yes(e.shown));
+        if (d.align == sim::Align::none && d.kind != Kind::Band)
+            differ(name + " x", num(w->x()), num(e.x));
+        if (auto* edit = qobject_cast<ui::EditBox*>(w))
+            differ(name + " text", edit->text(), text);
+        if (auto* label = qobject_cast<ui::Label*>(w))
+            differ(name + " text", label->text(), text);
+        if (auto* radio = qobject_cast<ui::RadioButton*>(w)) {
+            differ(name + " text", radio->text(), text);
+            differ(name + " checked", yes(radio->isChecked()), yes(e.checked));
+        }
+        if (auto* dial = qobject_cast<ui::Dial*>(w))
+            differ(name + " value", num(dial->value()), num(e.value));
+        if (auto* slider = qobject_cast<ui::Slider*>(w))
+            differ(name + " value", num(slider->value()), num(e.value));
+    }
+    differ(QStringLiteral("angle1"), num(m_f.form->angle1), num(m_ref.angle1));
+
+    for (int i = 0; i < sim::modelCount; ++i) {
+        const auto m = sim::Model(i);
+        const std::optional<sim::Material> expected = m_ref.material(m);
+        QString real = QStringLiteral("none");
+        for (int k = 0; k < sim::materialCount; ++k) {
+            if (m_f.materialOf(m) == m_f.material(sim::Material(k)))
+                real = nameOf(sim::Material(k));
+        }
+        differ(nameOf(m) + " material", real, expected ? nameOf(*expected) : QStringLiteral("none"));
+    }
+    for (sim::Node n : {sim::Node::volant, sim::Node::ensemblevolant, sim::Node::ensembleeclairage}) {
+        const ui::Node* node = m_f.form->node(n);
+        const sim::HeadlessForm::AngleState& e = m_ref.rotation(n, sim::Axis::Y);
+        differ(nameOf(n) + " RotationAngle.Y", num(node->rotationAngle(ui::Axis::Y)), num(e.held));
+        differ(nameOf(n) + " last turning Y", num(node->savedAngles().y()), num(e.saved));
+    }
+    for (sim::Animation a : {sim::Animation::rotationpanneau, sim::Animation::rotationsignalisation}) {
+        const ui::FloatAnimation& real = m_f.form->floatAnimation(a);
+        const sim::HeadlessForm::AnimationState& e = m_ref.animation(a);
+        differ(nameOf(a) + " start", num(real.startValue()), num(e.start));
+        differ(nameOf(a) + " stop", num(real.stopValue()), num(e.stop));
+        differ(nameOf(a) + " enabled", yes(real.isEnabled()), yes(e.enabled));
+    }
+    for (sim::Animation a : {sim::Animation::animationcroisement, sim::Animation::animationroute})
+        differ(nameOf(a) + " enabled", yes(m_f.form->bitmapAnimation(a).isEnabled()), yes(m_ref.animation(a).enabled));
+    return out;
+}
+
+} // namespace
+
+class TestOracle : public QObject {
+    Q_OBJECT
+private slots:
+    void sameStateAsTheReference_data();
+    void sameStateAsTheReference();
+};
+
+void TestOracle::sameStateAsTheReference_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed : {1u, 2u, 3u, 42u, 1789u})
+        QTest::addRow("seed %u", seed) << seed;
+}
+
+void TestOracle::sameStateAsTheReference()
+{
+    QFETCH(quint32, seed);
+    Session session(seed);
+    if (!session.start())
+        QFAIL(qPrintable(session.failure));
+    for (int i = 0; i < actionsPerRun; ++i) {
+        if (!session.act())
+            QFAIL(qPrintable(session.failure));
+    }
+}
+
+QTEST_MAIN(TestOracle)
+#include "tst_oracle.moc"
