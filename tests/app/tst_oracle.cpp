@@ -575,65 +575,7 @@ bool Session::fail(const QString& why)
     return false;
 }
 
-QStringList Session::differences() const
-{
-    QStringList out;
-    const auto differ = [&out](const QString& what, const QString& real, const QString& expected) {
-        if (real != expected)
-            out << QStringLiteral("%1: window %2, reference %3").arg(what, real, expected);
-    };
-    const auto yes = [](bool b) { return b ? QStringLiteral("yes") : QStringLiteral("no"); };
-
-    for (const sim::WidgetDesign& d : sim::storedDesign) {
-        QWidget* w = m_f.widget(d.name);
-        const sim::HeadlessForm::WidgetState& e = m_ref.widget(d.name);
-        const QString name = nameOf(d.name);
-        const QString text = QString::fromStdString(e.text);
-        differ(name + " shown", yes(!w->isHidden()), yes(e.shown));
-        if (d.align == sim::Align::none && d.kind != Kind::Band)
-            differ(name + " x", num(w->x()), num(e.x));
-        if (auto* edit = qobject_cast<ui::EditBox*>(w))
-            differ(name + " text", edit->text(), text);
-        if (auto* label = qobject_cast<ui::Label*>(w))
-            differ(name + " text", label->text(), text);
-        if (auto* radio = qobject_cast<ui::RadioButton*>(w)) {
-            differ(name + " text", radio->text(), text);
-            differ(name + " checked", yes(radio->isChecked()), yes(e.checked));
-        }
-        if (auto* dial = qobject_cast<ui::Dial*>(w))
-            differ(name + " value", num(dial->value()), num(e.value));
-        if (auto* slider = qobject_cast<ui::Slider*>(w))
-            differ(name + " value", num(slider->value()), num(e.value));
-    }
-    differ(QStringLiteral("angle1"), num(m_f.form->angle1), num(m_ref.angle1));
-
-    for (int i = 0; i < sim::modelCount; ++i) {
-        const auto m = sim::Model(i);
-        const std::optional<sim::Material> expected = m_ref.material(m);
-        QString real = QStringLiteral("none");
-        for (int k = 0; k < sim::materialCount; ++k) {
-            if (m_f.materialOf(m) == m_f.material(sim::Material(k)))
-                real = nameOf(sim::Material(k));
-        }
-        differ(nameOf(m) + " material", real, expected ? nameOf(*expected) : QStringLiteral("none"));
-    }
-    for (sim::Node n : {sim::Node::volant, sim::Node::ensemblevolant, sim::Node::ensembleeclairage}) {
-        const ui::Node* node = m_f.form->node(n);
-        const sim::HeadlessForm::AngleState& e = m_ref.rotation(n, sim::Axis::Y);
-        differ(nameOf(n) + " RotationAngle.Y", num(node->rotationAngle(ui::Axis::Y)), num(e.held));
-        differ(nameOf(n) + " last turning Y", num(node->savedAngles().y()), num(e.saved));
-    }
-    for (sim::Animation a : {sim::Animation::rotationpanneau, sim::Animation::rotationsignalisation}) {
-        const ui::FloatAnimation& real = m_f.form->floatAnimation(a);
-        const sim::HeadlessForm::AnimationState& e = m_ref.animation(a);
-        differ(nameOf(a) + " start", num(real.startValue()), num(e.start));
-        differ(nameOf(a) + " stop", num(real.stopValue()), num(e.stop));
-        differ(nameOf(a) + " enabled", yes(real.isEnabled()), yes(e.enabled));
-    }
-    for (sim::Animation a : {sim::Animation::animationcroisement, sim::Animation::animationroute})
-        differ(nameOf(a) + " enabled", yes(m_f.form->bitmapAnimation(a).isEnabled()), yes(m_ref.animation(a).enabled));
-    return out;
-}
+QStringList Session::differences() const { return ::differences(*m_f.form, m_ref); }
 
 } // namespace
 

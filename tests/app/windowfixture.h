@@ -25,6 +25,8 @@
 #include "sim/components.h"
 #include "tests/widgets/pointer.h"
 #include "ui/anim/animationclock.h"
+#include "ui/anim/bitmapanimation.h"
+#include "ui/anim/floatanimation.h"
 #include "ui/form/screenband.h"
 
 struct WindowFixture {
@@ -87,22 +89,6 @@ struct WindowFixture {
     // band through the view and the band's proxy.
     void keyClick(Qt::Key key) { QTest::keyClick(form->windowHandle(), key); }
 
-    // The scene's material of a design name.
-    const ui::Material* material(sim::Material m) const
-    {
-        const Unit2Scene& s = form->scene3D();
-        const std::array<const ui::Material*, sim::materialCount> materials = {
-            &s.couleurvolant, &s.couleursupport, &s.couleureclairage, &s.couleurlampe,
-            &s.lampeallume,   &s.couleuraxe,     &s.imagetableaudebord, &s.colortableaudebord,
-        };
-        return materials[std::size_t(m)];
-    }
-    // What a model's one mesh draws with.
-    const ui::Material* materialOf(sim::Model m) const
-    {
-        return form->model(m)->meshCollection().front()->material();
-    }
-
     // What the screen shows of the client area.
     QImage screen() const
     {
@@ -112,52 +98,71 @@ struct WindowFixture {
 };
 
 // How the real window's state differs from the reference model's: every widget's shown flag,
-// x position, text, value and checked flag, the last rounded angle and the linked objects' Y
-// rotation. Empty when they agree.
+// x position, text, value and checked flag, the last rounded angle, the models' materials, the
+// linked objects' Y rotation and last turning angle, and the handlers' animation settings. Empty
+// when they agree.
 inline QStringList differences(const TForm2& form, const sim::HeadlessForm& reference)
 {
     QStringList out;
-    const auto differ = [&](std::string_view name, const QString& what, const QString& real, const QString& model) {
-        if (real != model)
-            out << QString::fromUtf8(name.data(), qsizetype(name.size())) + " " + what + ": window " + real
-                       + ", reference " + model;
+    const auto differ = [&out](const QString& what, const QString& real, const QString& expected) {
+        if (real != expected)
+            out << QStringLiteral("%1: window %2, reference %3").arg(what, real, expected);
     };
-    const auto flag = [](bool b) { return QString(b ? "yes" : "no"); };
+    const auto yes = [](bool b) { return b ? QStringLiteral("yes") : QStringLiteral("no"); };
     const auto num = [](double v) { return QString::number(v, 'g', 9); };
+    const auto nameOf = [](auto component) {
+        const std::string_view n = sim::name(component);
+        return QString::fromUtf8(n.data(), qsizetype(n.size()));
+    };
+
     for (const sim::WidgetDesign& d : sim::storedDesign) {
         const QWidget* w = form.widget(d.name);
-        const auto& expected = reference.widget(d.name);
-        const std::string_view name = sim::name(d.name);
-        differ(name, "shown", flag(!w->isHidden()), flag(expected.shown));
+        const sim::HeadlessForm::WidgetState& e = reference.widget(d.name);
+        const QString name = nameOf(d.name);
+        const QString text = QString::fromStdString(e.text);
+        differ(name + " shown", yes(!w->isHidden()), yes(e.shown));
         if (d.align == sim::Align::none && d.kind != sim::Kind::Band)
-            differ(name, "x", num(w->x()), num(expected.x));
-        const QString text = QString::fromStdString(expected.text);
-        if (auto* e = qobject_cast<const ui::EditBox*>(w))
-            differ(name, "text", e->text(), text);
-        if (auto* l = qobject_cast<const ui::Label*>(w))
-            differ(name, "text", l->text(), text);
-        if (auto* r = qobject_cast<const ui::RadioButton*>(w))
-            differ(name, "checked", flag(r->isChecked()), flag(expected.checked));
-        if (auto* dial = qobject_cast<const ui::Dial*>(w))
-            differ(name, "value", num(dial->value()), num(expected.value));
-        if (auto* s = qobject_cast<const ui::Slider*>(w))
-            differ(name, "value", num(s->value()), num(expected.value));
-    }
-    differ("form", "angle1", num(form.angle1), num(reference.angle1));
-    for (int m = 0; m < sim::modelCount; ++m) {
-        const auto model = sim::Model(m);
-        const std::string_view expected = reference.material(model) ? sim::name(*reference.material(model)) : "none";
-        const ui::Material* real = form.model(model)->meshCollection().front()->material();
-        std::string_view shown = "other";
-        for (int k = 0; k < sim::materialCount; ++k) {
-            if (form.material(sim::Material(k)) == real)
-                shown = sim::name(sim::Material(k));
+            differ(name + " x", num(w->x()), num(e.x));
+        if (auto* edit = qobject_cast<const ui::EditBox*>(w))
+            differ(name + " text", edit->text(), text);
+        if (auto* label = qobject_cast<const ui::Label*>(w))
+            differ(name + " text", label->text(), text);
+        if (auto* radio = qobject_cast<const ui::RadioButton*>(w)) {
+            differ(name + " text", radio->text(), text);
+            differ(name + " checked", yes(radio->isChecked()), yes(e.checked));
         }
-        differ(sim::name(model), "material", QString::fromUtf8(shown.data(), qsizetype(shown.size())),
-               QString::fromUtf8(expected.data(), qsizetype(expected.size())));
+        if (auto* dial = qobject_cast<const ui::Dial*>(w))
+            differ(name + " value", num(dial->value()), num(e.value));
+        if (auto* slider = qobject_cast<const ui::Slider*>(w))
+            differ(name + " value", num(slider->value()), num(e.value));
     }
-    for (sim::Node n : {sim::Node::volant, sim::Node::ensemblevolant, sim::Node::ensembleeclairage})
-        differ(sim::name(n), "rotation Y", num(form.node(n)->rotationAngle(ui::Axis::Y)),
-               num(reference.rotation(n, sim::Axis::Y).held));
+    differ(QStringLiteral("angle1"), num(form.angle1), num(reference.angle1));
+
+    for (int i = 0; i < sim::modelCount; ++i) {
+        const auto m = sim::Model(i);
+        const std::optional<sim::Material> expected = reference.material(m);
+        const ui::Material* drawnWith = form.model(m)->meshCollection().front()->material();
+        QString real = QStringLiteral("none");
+        for (int k = 0; k < sim::materialCount; ++k) {
+            if (drawnWith == form.material(sim::Material(k)))
+                real = nameOf(sim::Material(k));
+        }
+        differ(nameOf(m) + " material", real, expected ? nameOf(*expected) : QStringLiteral("none"));
+    }
+    for (sim::Node n : {sim::Node::volant, sim::Node::ensemblevolant, sim::Node::ensembleeclairage}) {
+        const ui::Node* node = form.node(n);
+        const sim::HeadlessForm::AngleState& e = reference.rotation(n, sim::Axis::Y);
+        differ(nameOf(n) + " RotationAngle.Y", num(node->rotationAngle(ui::Axis::Y)), num(e.held));
+        differ(nameOf(n) + " last turning Y", num(node->savedAngles().y()), num(e.saved));
+    }
+    for (sim::Animation a : {sim::Animation::rotationpanneau, sim::Animation::rotationsignalisation}) {
+        const ui::FloatAnimation& real = form.floatAnimation(a);
+        const sim::HeadlessForm::AnimationState& e = reference.animation(a);
+        differ(nameOf(a) + " start", num(real.startValue()), num(e.start));
+        differ(nameOf(a) + " stop", num(real.stopValue()), num(e.stop));
+        differ(nameOf(a) + " enabled", yes(real.isEnabled()), yes(e.enabled));
+    }
+    for (sim::Animation a : {sim::Animation::animationcroisement, sim::Animation::animationroute})
+        differ(nameOf(a) + " enabled", yes(form.bitmapAnimation(a).isEnabled()), yes(reference.animation(a).enabled));
     return out;
 }
