@@ -46,6 +46,7 @@ private slots:
     void refusesValuesThatAreNotFinite();
     void turnsAboutItsOwnAxis();
     void backToZeroIsExactlyTheIdentity();
+    void nodeEndingWholeTurnsFromZeroKeepsItsSavedAngle();
     void loadAppliesAnglesThenStoredOrientation();
     void parseStoredOrientation_data();
     void parseStoredOrientation();
@@ -152,6 +153,21 @@ void TestRotation::backToZeroIsExactlyTheIdentity()
     QCOMPARE(r.angles(), QVector3D());
     QCOMPARE(r.savedAngles(), QVector3D());
     QCOMPARE(r.orientation(), QQuaternion());
+}
+
+// The node rebuilds its transform inside the rule, before the component takes its reduced value:
+// a write that ends on 0 once reduced (360 after 30) is not an all-zero reset.
+void TestRotation::nodeEndingWholeTurnsFromZeroKeepsItsSavedAngle()
+{
+    Node node(Node::Kind::Pivot);
+    node.setRotationAngle(Axis::Y, 30);
+    QVERIFY(node.setRotationAngle(Axis::Y, 360));
+    QCOMPARE(node.rotationAngle(Axis::Y), 0.f);
+    QCOMPARE(node.savedAngles().y(), 360.f);
+    QVERIFY(sameRotation(node.orientation(), q(Axis::Y, 0)));
+    // A later rebuild with every component at 0 does reset it.
+    node.setPosition({1, 0, 0});
+    QCOMPARE(node.savedAngles().y(), 0.f);
 }
 
 void TestRotation::loadAppliesAnglesThenStoredOrientation()
