@@ -84,6 +84,8 @@ private slots:
     void runFollowsMeasuredTime_data();
     void runFollowsMeasuredTime();
     void bandShowsItsBackMirrored();
+    void bandAtRestIsItsOwnPictureOnScreen();
+    void bandOnlyChangesKeepTheScene();
     void dippedBeamCrossFadesOnlyTheFirstTime();
     void leavingDippedBeamEndsItsCrossFadeAtTheNextTick();
     void dragTurnsTheLinkedObject_data();
@@ -298,6 +300,71 @@ void TestTurn::bandShowsItsBackMirrored()
         for (int x = 0; x < 1024; x += 2)
             same += flat.pixel(x, 387 + r) == half.pixel(x, 387 + r);
     QVERIFY(same * 100 < total * 90);
+}
+
+// Flat, before and after a round trip of turns, the band on screen is pixel for pixel the
+// picture its widgets draw of themselves: nothing resampled, text as crisp as drawn.
+void TestTurn::bandAtRestIsItsOwnPictureOnScreen()
+{
+    WindowFixture f;
+    QVERIFY(f.show());
+    QWidget* band = f.widget(Widget::Layer3D1);
+    const auto mismatches = [&] {
+        const QImage shot = drawnScreen(f).convertToFormat(QImage::Format_RGB32);
+        const QImage own = band->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (shot.isNull() || own.size() != QSize(1024, 140))
+            return -1;
+        int count = 0;
+        for (int y = 0; y < 140; ++y)
+            for (int x = 0; x < 1024; ++x)
+                count += shot.pixel(x, 387 + y) != own.pixel(x, y);
+        return count;
+    };
+    QCOMPARE(mismatches(), 0);
+    choose(f, Widget::choixeclairage);
+    f.finishAnimations();
+    QCOMPARE(mismatches(), 0);
+    moveSwitch(f, 2); // a scaled tell-tale picture, and a focused slider
+    f.finishAnimations();
+    QVERIFY(f.widget(Widget::temoincroisement)->isVisible());
+    QCOMPARE(mismatches(), 0);
+    choose(f, Widget::choixcapteur);
+    f.advance(1000);
+    QVERIFY(mismatches() > 1000);
+    f.finishAnimations();
+    QCOMPARE(mismatches(), 0);
+}
+
+// A cross-fade changes only the band: once the scene has been drawn unchanged, later frames copy
+// it instead of drawing it, and show the same picture; a change of the scene draws it again.
+void TestTurn::bandOnlyChangesKeepTheScene()
+{
+    WindowFixture f;
+    QVERIFY(f.show());
+    choose(f, Widget::choixeclairage);
+    f.finishAnimations();
+    const auto sceneArea = [](const QImage& shot) { return shot.copy(0, 50, shot.width(), 387 - 50); };
+    const QImage before = sceneArea(drawnScreen(f));
+    auto* temoin = f.form->widget<ui::Picture>(Widget::temoincroisement);
+
+    moveSwitch(f, 2); // lights the dipped-beam lamp: the scene changes
+    const QImage lit = sceneArea(drawnScreen(f));
+    QVERIFY(!lit.isNull());
+    QVERIFY(lit != before);
+    f.advance(500);
+    QVERIFY(!drawnScreen(f).isNull()); // drawn unchanged: kept as an image from here on
+    const int drawings = f.form->sceneDrawings();
+    for (int i = 0; i < 3; ++i) {
+        const QImage picture = temoin->picture();
+        f.advance(400);
+        QVERIFY(temoin->picture() != picture);
+        QCOMPARE(sceneArea(drawnScreen(f)), lit);
+    }
+    QCOMPARE(f.form->sceneDrawings(), drawings);
+
+    moveSwitch(f, 3);
+    QVERIFY(sceneArea(drawnScreen(f)) != lit);
+    QVERIFY(f.form->sceneDrawings() > drawings);
 }
 
 // 0 -> 2 -> 0 -> 2: the first visit cross-fades from the side-light to the dipped-beam picture

@@ -2,6 +2,7 @@
 
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
+#include <QPainter>
 #include <QVector3D>
 #include <QWidget>
 
@@ -19,12 +20,40 @@ constexpr double edgeOn = 1e-3;
 constexpr double restTolerance = 1.0 / 64;
 } // namespace
 
+// The band's proxy. The view antialiases all it draws, which a band drawn through the
+// projection needs; but a band drawn flat (at rest, or into its cache in its own pixels) is
+// drawn with the hints a widget's own painter starts with, so that it looks exactly as its
+// widgets draw themselves: one-pixel frames stay one pixel wide.
+class ScreenBand::Proxy : public QGraphicsProxyWidget
+{
+public:
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
+    {
+        if (painter->transform().type() > QTransform::TxTranslate) {
+            QGraphicsProxyWidget::paint(painter, option, widget);
+            return;
+        }
+        const QPainter::RenderHints hints = painter->renderHints();
+        painter->setRenderHints(~ownHints, false);
+        painter->setRenderHints(ownHints, true);
+        QGraphicsProxyWidget::paint(painter, option, widget);
+        painter->setRenderHints(~hints, false);
+        painter->setRenderHints(hints, true);
+    }
+
+private:
+    static constexpr QPainter::RenderHints ownHints = QPainter::TextAntialiasing;
+};
+
 ScreenBand::ScreenBand(QGraphicsScene* scene, QWidget* root, Dock dock, int height, qreal z)
     : m_root(root), m_dock(dock), m_height(height)
 {
-    m_proxy = scene->addWidget(m_root);
+    m_proxy = new Proxy;
+    m_proxy->setWidget(m_root);
+    scene->addItem(m_proxy);
     m_proxy->setZValue(z);
     m_proxy->setPos(0, 0);
+    m_proxy->setCacheMode(m_restCache);
 }
 
 int ScreenBand::top() const
@@ -45,13 +74,27 @@ void ScreenBand::setOrientation(const QQuaternion& orientation)
     update();
 }
 
+bool ScreenBand::isAtRest() const
+{
+    return m_proxy->isVisible() && m_proxy->transform().type() <= QTransform::TxTranslate;
+}
+
+void ScreenBand::setCacheModes(QGraphicsItem::CacheMode atRest, QGraphicsItem::CacheMode turned)
+{
+    m_restCache = atRest;
+    m_turnedCache = turned;
+    update();
+}
+
 void ScreenBand::update()
 {
     QTransform t;
     const bool seen = projection(m_client, top(), m_height, m_orientation, &t);
     m_proxy->setVisible(seen);
-    if (seen)
-        m_proxy->setTransform(t);
+    if (!seen)
+        return;
+    m_proxy->setTransform(t);
+    m_proxy->setCacheMode(isAtRest() ? m_restCache : m_turnedCache);
 }
 
 bool ScreenBand::projection(QSize clientSize, int top, int bandHeight, const QQuaternion& orientation,
