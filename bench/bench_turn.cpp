@@ -9,6 +9,25 @@
 //
 // Needs an X server (xvfb-run -a -s "-screen 0 1920x1200x24" build/bench/bench_turn).
 // Numbers are noisy on a shared machine: compare the rows of one run.
+//
+// Medians of 5 rounds on the 2-core build machine (Mesa llvmpipe under Xvfb, 1024 x 527):
+// frames drawn during each 3 s turn (150 ticks) and the 2 s cross-fade (100 ticks), 3D scene
+// drawings in the cross-fade, median time from the start of a paint to its frame on screen.
+//
+//   bands                           turn to lighting  turn to sensor  fade (scenes)  paint
+//   no cache                               98               99          88 (88)     31 ms
+//   device cache                          134              138         100 (100)    22 ms
+//   item cache                            149              150         101 (101)    19 ms
+//   device at rest, item turned (*)       150              149         100 (100)    19 ms
+//   device cache + scene image            143              149         101 (2)      21 ms
+//   (*) + scene image: the default        150              147         101 (2)      19 ms
+//
+// (*) with SmoothPixmapTransform on the view. Look: with the device cache at rest both bands
+// on screen are pixel for pixel their widgets' own pictures (without a cache the GL engine's
+// text and 1-px frames differ in ~2300 px); mid-turn the filtered item cache differs from the
+// uncached drawing in ~9000 px of antialiasing and is as legible (unfiltered, text breaks up).
+// Earlier, before a band drawn flat was painted without the view's antialiasing, no cache gave
+// ~50-60 frames per turn and the device cache ~90-105 under the same load.
 
 #include <QApplication>
 #include <QElapsedTimer>
