@@ -26,8 +26,9 @@
 // on screen are pixel for pixel their widgets' own pictures (without a cache the GL engine's
 // text and 1-px frames differ in ~2300 px); mid-turn the filtered item cache differs from the
 // uncached drawing in ~9000 px of antialiasing and is as legible (unfiltered, text breaks up).
-// Earlier, before a band drawn flat was painted without the view's antialiasing, no cache gave
-// ~50-60 frames per turn and the device cache ~90-105 under the same load.
+// Before a band drawn flat was painted without the view's antialiasing (the drawing the
+// window had), no cache gave ~50-60 frames per turn and the device cache ~90-105, on the same
+// machine under a heavier load (other builds running).
 
 #include <QApplication>
 #include <QElapsedTimer>
