@@ -4,6 +4,8 @@
 
 #include <QGraphicsScene>
 #include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
+#include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
 #include <QPaintEngine>
@@ -28,6 +30,9 @@ Form3D::Form3D(QWidget* parent)
     setScene(m_scene);
     setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     setRenderHint(QPainter::Antialiasing);
+    // Items cached in their own pixels (a turned band) are drawn through their transform from
+    // that picture; unfiltered, thin strokes and text break up.
+    setRenderHint(QPainter::SmoothPixmapTransform);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
@@ -52,13 +57,25 @@ void Form3D::setSceneRoot(Node* root)
         m_root->setChangeCallback({});
     m_root = root;
     if (m_root)
-        m_root->setChangeCallback([this] { viewport()->update(); });
+        m_root->setChangeCallback([this] {
+            m_sceneChanged = true;
+            viewport()->update();
+        });
+    m_sceneChanged = true;
     viewport()->update();
 }
 
 void Form3D::setBackgroundColor(QRgb color)
 {
     m_renderer.setBackgroundColor(color);
+    m_sceneChanged = true;
+    viewport()->update();
+}
+
+void Form3D::setSceneCaching(bool on)
+{
+    m_sceneCaching = on;
+    m_sceneImageValid = false;
     viewport()->update();
 }
 
@@ -77,11 +94,61 @@ void Form3D::drawBackground(QPainter* painter, const QRectF& rect)
         m_contextConnection = connect(QOpenGLContext::currentContext(), &QOpenGLContext::aboutToBeDestroyed,
                                       this, &Form3D::releaseGl, Qt::DirectConnection);
     }
-    const QSize pixels = viewport()->size() * viewport()->devicePixelRatio();
-    m_renderer.render(m_root, m_camera, pixels);
+    drawScene(viewport()->size() * viewport()->devicePixelRatio());
     QOpenGLContext::currentContext()->functions()->glBindFramebuffer(GL_FRAMEBUFFER,
                                                                      m_gl->defaultFramebufferObject());
     painter->endNativePainting();
+}
+
+void Form3D::drawScene(const QSize& pixels)
+{
+    const QMatrix4x4 view = m_camera.viewMatrix();
+    const bool unchanged = !m_sceneChanged && pixels == m_drawnPixels && view == m_drawnView;
+    m_sceneChanged = false;
+    m_drawnPixels = pixels;
+    m_drawnView = view;
+    if (!unchanged)
+        m_sceneImageValid = false;
+
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    QOpenGLExtraFunctions* gl = context->extraFunctions();
+    const GLuint target = m_gl->defaultFramebufferObject();
+    const auto copy = [&](GLuint from, GLuint to) {
+        // A blit is cut by the scissor box, which the painter may have left on.
+        const GLboolean scissor = gl->glIsEnabled(GL_SCISSOR_TEST);
+        gl->glDisable(GL_SCISSOR_TEST);
+        gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+        gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+        gl->glBlitFramebuffer(0, 0, pixels.width(), pixels.height(), 0, 0, pixels.width(), pixels.height(),
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (scissor)
+            gl->glEnable(GL_SCISSOR_TEST);
+    };
+
+    // Copies between framebuffers need OpenGL 3.0 or its framebuffer extension; without them
+    // every frame draws the scene.
+    const bool canCopy = context->format().version() >= qMakePair(3, 0)
+            || context->hasExtension(QByteArrayLiteral("GL_ARB_framebuffer_object"));
+    const bool caching = m_sceneCaching && canCopy;
+
+    if (caching && unchanged && m_sceneImageValid) {
+        copy(m_sceneImage->handle(), target);
+        return;
+    }
+    m_renderer.render(m_root, m_camera, pixels);
+    ++m_sceneDrawings;
+    // Kept only when the scene was drawn unchanged: while it changes frame after frame (a turn,
+    // a drag) the image would be thrown away at the next frame.
+    if (caching && unchanged && !pixels.isEmpty()) {
+        if (!m_sceneImage || m_sceneImage->size() != pixels)
+            m_sceneImage = std::make_unique<QOpenGLFramebufferObject>(pixels);
+        if (!m_sceneImage->isValid()) {
+            m_sceneImage.reset();
+            return;
+        }
+        copy(target, m_sceneImage->handle());
+        m_sceneImageValid = true;
+    }
 }
 
 void Form3D::resizeEvent(QResizeEvent* event)
@@ -98,6 +165,8 @@ void Form3D::releaseGl()
         return;
     m_gl->makeCurrent();
     m_renderer.cleanup();
+    m_sceneImage.reset();
+    m_sceneImageValid = false;
     m_gl->doneCurrent();
 }
 

@@ -4,10 +4,14 @@
 #include "ui/scene/glrenderer.h"
 
 #include <QGraphicsView>
+#include <QMatrix4x4>
 #include <QMetaObject>
 #include <QSize>
 
+#include <memory>
+
 class QGraphicsScene;
+class QOpenGLFramebufferObject;
 class QOpenGLWidget;
 
 namespace ui {
@@ -27,7 +31,8 @@ public:
     ~Form3D() override;
 
     // The tree to draw; not owned, and must outlive the view or be replaced first. Any change
-    // in it redraws the view.
+    // in it that the tree reports redraws the view (a material's own settings are not
+    // reported: materials are not changed once in use).
     void setSceneRoot(Node* root);
     Node* sceneRoot() const { return m_root; }
 
@@ -40,6 +45,14 @@ public:
     QRgb backgroundColor() const { return m_renderer.backgroundColor(); }
     void setBackgroundColor(QRgb color);
 
+    // Whether a frame in which only the 2D items changed copies the 3D scene from an image of
+    // its last drawing instead of drawing it again. The image is taken only when the scene is
+    // drawn unchanged, so a scene that changes frame after frame costs nothing more.
+    void setSceneCaching(bool on);
+    bool sceneCaching() const { return m_sceneCaching; }
+    // How many frames have drawn the 3D scene (rather than copied it).
+    int sceneDrawings() const { return m_sceneDrawings; }
+
 signals:
     // The viewport (the client area) has a new size; the graphics scene already matches it.
     void clientResized(QSize size);
@@ -50,6 +63,7 @@ protected:
 
 private:
     void releaseGl();
+    void drawScene(const QSize& pixels);
 
     QOpenGLWidget* m_gl = nullptr;
     QGraphicsScene* m_scene = nullptr;
@@ -57,6 +71,16 @@ private:
     CameraRig m_camera;
     GlRenderer m_renderer;
     QMetaObject::Connection m_contextConnection;
+
+    bool m_sceneCaching = true;
+    // The scene changed since its last drawing (a node, the background); the camera and the
+    // size are compared at each frame.
+    bool m_sceneChanged = true;
+    std::unique_ptr<QOpenGLFramebufferObject> m_sceneImage;
+    bool m_sceneImageValid = false;
+    QMatrix4x4 m_drawnView;
+    QSize m_drawnPixels;
+    int m_sceneDrawings = 0;
 };
 
 } // namespace ui

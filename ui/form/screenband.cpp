@@ -2,6 +2,7 @@
 
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
+#include <QPainter>
 #include <QVector3D>
 #include <QWidget>
 
@@ -15,14 +16,44 @@ namespace {
 constexpr double tan15 = 0.26794919243112270;
 // Below this the band's projected height is a fraction of a pixel: it is edge-on.
 constexpr double edgeOn = 1e-3;
+// Pixels: a band this close to its resting place everywhere is drawn exactly at rest.
+constexpr double restTolerance = 1.0 / 64;
 } // namespace
+
+// The band's proxy. The view antialiases all it draws, which a band drawn through the
+// projection needs; but a band drawn flat (at rest, or into its cache in its own pixels) is
+// drawn with the hints a widget's own painter starts with, so that it looks exactly as its
+// widgets draw themselves: one-pixel frames stay one pixel wide.
+class ScreenBand::Proxy : public QGraphicsProxyWidget
+{
+public:
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
+    {
+        if (painter->transform().type() > QTransform::TxTranslate) {
+            QGraphicsProxyWidget::paint(painter, option, widget);
+            return;
+        }
+        const QPainter::RenderHints hints = painter->renderHints();
+        painter->setRenderHints(~ownHints, false);
+        painter->setRenderHints(ownHints, true);
+        QGraphicsProxyWidget::paint(painter, option, widget);
+        painter->setRenderHints(~hints, false);
+        painter->setRenderHints(hints, true);
+    }
+
+private:
+    static constexpr QPainter::RenderHints ownHints = QPainter::TextAntialiasing;
+};
 
 ScreenBand::ScreenBand(QGraphicsScene* scene, QWidget* root, Dock dock, int height, qreal z)
     : m_root(root), m_dock(dock), m_height(height)
 {
-    m_proxy = scene->addWidget(m_root);
+    m_proxy = new Proxy;
+    m_proxy->setWidget(m_root);
+    scene->addItem(m_proxy);
     m_proxy->setZValue(z);
     m_proxy->setPos(0, 0);
+    m_proxy->setCacheMode(m_restCache);
 }
 
 int ScreenBand::top() const
@@ -43,13 +74,27 @@ void ScreenBand::setOrientation(const QQuaternion& orientation)
     update();
 }
 
+bool ScreenBand::isAtRest() const
+{
+    return m_proxy->isVisible() && m_proxy->transform().type() <= QTransform::TxTranslate;
+}
+
+void ScreenBand::setCacheModes(QGraphicsItem::CacheMode atRest, QGraphicsItem::CacheMode turned)
+{
+    m_restCache = atRest;
+    m_turnedCache = turned;
+    update();
+}
+
 void ScreenBand::update()
 {
     QTransform t;
     const bool seen = projection(m_client, top(), m_height, m_orientation, &t);
     m_proxy->setVisible(seen);
-    if (seen)
-        m_proxy->setTransform(t);
+    if (!seen)
+        return;
+    m_proxy->setTransform(t);
+    m_proxy->setCacheMode(isAtRest() ? m_restCache : m_turnedCache);
 }
 
 bool ScreenBand::projection(QSize clientSize, int top, int bandHeight, const QQuaternion& orientation,
@@ -66,8 +111,13 @@ bool ScreenBand::projection(QSize clientSize, int top, int bandHeight, const QQu
     // The band's downward axis after the turn: its y component squeezes the band, its z
     // component (positive away from the viewer) gives the depth of each row.
     const QVector3D down = orientation.rotatedVector(QVector3D(0, 1, 0));
-    const double c = down.y();
-    const double s = down.z();
+    // Only its direction counts: a turn built from many small turns is a little off unit length
+    // (Qt leaves quaternions within 1e-5 of unit length as they are).
+    const double length = std::hypot(double(down.y()), double(down.z()));
+    if (length < edgeOn)
+        return false;
+    const double c = down.y() / length;
+    const double s = down.z() / length;
     const double k = s / d;
 
     // For a band point (u, v), with y = v - half its offset from the centre line:
@@ -78,7 +128,18 @@ bool ScreenBand::projection(QSize clientSize, int top, int bandHeight, const QQu
                        -cx * k * half, centreLine - m22 * half, 1.0 - k * half);
     if (std::abs(c) < edgeOn || !t.isInvertible())
         return false;
-    *out = t;
+
+    // A whole turn made of many small ones ends a hair away from rest. Drawn through that
+    // near-identity projective transform the band would be resampled and its text go soft, so
+    // a band that lies within a small fraction of a pixel of its resting place is drawn at rest.
+    const QTransform rest = QTransform::fromTranslate(0, top);
+    const double width = std::max(1, clientSize.width());
+    bool atRest = c > 0;
+    for (const QPointF corner : {QPointF(0, 0), QPointF(width, 0), QPointF(0, bandHeight), QPointF(width, bandHeight)}) {
+        const QPointF offset = t.map(corner) - rest.map(corner);
+        atRest = atRest && std::abs(offset.x()) < restTolerance && std::abs(offset.y()) < restTolerance;
+    }
+    *out = atRest ? rest : t;
     return true;
 }
 

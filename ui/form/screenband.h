@@ -5,6 +5,7 @@
 // screen projection (eye on the perpendicular through the centre of the client area, 30°
 // vertical field), both faces visible, and Qt maps the pointer through the turn.
 
+#include <QGraphicsItem>
 #include <QQuaternion>
 #include <QSize>
 #include <QTransform>
@@ -34,6 +35,16 @@ public:
 
     // The band's top-left corner in the client area, at rest.
     int top() const;
+    // Whether the band lies in its resting place, drawn pixel for pixel.
+    bool isAtRest() const;
+
+    // How the proxy caches the band's picture: one mode while the band is at rest, another
+    // while it is turned; the proxy switches as the band leaves and reaches its resting place.
+    // By default a band at rest is cached in window pixels, drawn by the raster engine exactly
+    // as the widgets draw themselves, and blitted; a turned band is cached once in its own
+    // pixels and that picture is drawn through the turn (the view filters it), instead of
+    // drawing every widget through the projection at every frame.
+    void setCacheModes(QGraphicsItem::CacheMode atRest, QGraphicsItem::CacheMode turned);
 
     // The map from band coordinates to window pixels for a band of `bandHeight` whose top edge
     // lies at `top` (at rest) in a client area of `clientSize`, turned by `orientation` about its
@@ -42,6 +53,8 @@ public:
                            QTransform* out);
 
 private:
+    class Proxy;
+
     void update();
 
     QWidget* m_root = nullptr;
@@ -50,6 +63,8 @@ private:
     int m_height = 0;
     QSize m_client;
     QQuaternion m_orientation;
+    QGraphicsItem::CacheMode m_restCache = QGraphicsItem::DeviceCoordinateCache;
+    QGraphicsItem::CacheMode m_turnedCache = QGraphicsItem::ItemCoordinateCache;
 };
 
 } // namespace ui
