@@ -34,8 +34,12 @@ test: build
 	  $(XVFB) ctest --test-dir $(BUILD) --output-on-failure; \
 	fi
 
+BENCHES = $(BUILD)/bench/benchmarks $(BUILD)/bench/bench_turn
+
 bench: build
-	@if [ -n "$$DISPLAY" ]; then $(BUILD)/bench/benchmarks; else $(XVFB) $(BUILD)/bench/benchmarks; fi
+	@for b in $(BENCHES); do \
+	  if [ -n "$$DISPLAY" ]; then $$b || exit 1; else $(XVFB) $$b || exit 1; fi; \
+	done
 
 clean:
 	rm -rf $(BUILD)
