@@ -4,7 +4,6 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QGraphicsScene>
-#include <QResizeEvent>
 
 #include "app/unit2scene.h"
 #include "sim/createhandler.h"
@@ -65,6 +64,7 @@ TForm2::TForm2(QWidget* parent, ui::AnimationClock* clock)
     m_topBand = std::make_unique<ui::ScreenBand>(graphicsScene(), widget(Widget::Layer3D2),
                                                  ui::ScreenBand::Dock::Top, topBandHeight, 2);
     layoutBands();
+    connect(this, &ui::Form3D::clientResized, this, &TForm2::layoutBands);
 
     createAnimations(clock ? *clock : ui::AnimationClock::instance());
     activateLinks();
@@ -165,16 +165,8 @@ void TForm2::tramesimplifieChange() { sim::tramesimplifieChange(*this); }
 
 // Layout
 
-void TForm2::resizeEvent(QResizeEvent* event)
-{
-    ui::Form3D::resizeEvent(event);
-    layoutBands();
-}
-
 void TForm2::layoutBands()
 {
-    if (!m_bottomBand)
-        return;
     const QSize client = viewport()->size();
     m_bottomBand->layout(client);
     m_topBand->layout(client);

@@ -77,9 +77,6 @@ public:
     void setEnabled(sim::Animation, bool enabled) override;
     using QWidget::setEnabled;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void createAnimations(ui::AnimationClock& clock);
     void activateLinks();
