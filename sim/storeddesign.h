@@ -40,6 +40,7 @@ struct WidgetDesign {
     int tabOrder = -1;        // focusable widgets and the panels that hold them
 };
 
+// clang-format off
 inline constexpr std::array<WidgetDesign, 31> storedDesign = {{
     // The bottom band, docked at the bottom of a 1024 x 527 client area.
     {.name = Widget::Layer3D1, .kind = Kind::Band, .parent = Widget::Layer3D1, .x = 0, .y = 387,
@@ -113,6 +114,7 @@ inline constexpr std::array<WidgetDesign, 31> storedDesign = {{
     {.name = Widget::Label7, .kind = Kind::Label, .parent = Widget::Panel3, .x = 24, .y = 32,
      .width = 201, .height = 23, .text = "Sélectionner la maquette"},
 }};
+// clang-format on
 
 const WidgetDesign& designOf(Widget w);
 

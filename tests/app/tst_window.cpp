@@ -34,11 +34,13 @@ void TestWindow::steeringDialFollowsThePointer_data()
     QTest::addColumn<QString>("angleText");
     QTest::addColumn<QString>("data");
 
+    // clang-format off
     QTest::newRow("left") << QPoint(-40, 0) << 90.0f << "90°" << "03840007DB00";
     QTest::newRow("right") << QPoint(40, 0) << -90.0f << "-90°" << "FC7C0007DB00";
     QTest::newRow("below") << QPoint(0, 40) << 180.0f << "180°" << "07080007DB00";
     QTest::newRow("above the band") << QPoint(0, -300) << 0.0f << "0°" << "00000007DB00";
     QTest::newRow("up-left") << QPoint(-40, -40) << 45.0f << "45°" << "01C20007DB00";
+    // clang-format on
 }
 
 void TestWindow::steeringDialFollowsThePointer()

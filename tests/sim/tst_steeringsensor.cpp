@@ -29,6 +29,7 @@ void addFrameRows(bool withMinus180)
     QTest::addColumn<QString>("angleText");
     QTest::addColumn<QString>("data");
 
+    // clang-format off
     QTest::newRow("0") << 0.0f << 0.0 << "0°" << "00000007DB00";
     QTest::newRow("1") << 1.0f << 1.0 << "1°" << "000A0007DB00";
     QTest::newRow("-1") << -1.0f << -1.0 << "-1°" << "FFF60007DB00";
@@ -46,10 +47,13 @@ void addFrameRows(bool withMinus180)
     QTest::newRow("179.6") << 179.6f << 180.0 << "180°" << "07080007DB00";
     QTest::newRow("180") << 180.0f << 180.0 << "180°" << "07080007DB00";
     QTest::newRow("-179.5") << -179.5f << -180.0 << "-180°" << "F8F80007DB00";
+    // clang-format on
     if (withMinus180)
+        // clang-format off
         QTest::newRow("-180") << -180.0f << -180.0 << "-180°" << "F8F80007DB00";
     QTest::newRow("-179.9") << -179.9f << -180.0 << "-180°" << "F8F80007DB00";
     QTest::newRow("-0.3") << -0.3f << 0.0 << "0°" << "00000007DB00";
+        // clang-format on
 }
 } // namespace
 

@@ -42,6 +42,7 @@ void TestText::captionsFitTheirBoxes_data()
     QTest::addColumn<QSize>("box");
 
     const QSize row(0, 23);
+    // clang-format off
     QTest::newRow("Label1 at start") << "label" << "Rotation volant" << QSize(337, 23);
     QTest::newRow("Label1 lighting")
             << "label" << "Commodo éclairage (actionner le curseur pour allumer)"
@@ -62,6 +63,7 @@ void TestText::captionsFitTheirBoxes_data()
     QTest::newRow("tramecomplete") << "radio" << "Trame complète (hexa)" << QSize(153, 23);
     QTest::newRow("tramesimplifie") << "radio" << "Trame simplifiée (binaire)"
                                     << QSize(177, 23);
+    // clang-format on
 }
 
 void TestText::captionsFitTheirBoxes()
