@@ -49,7 +49,8 @@ constexpr int bottomBandHeight = 140;
 TForm2::TForm2(QWidget* parent, ui::AnimationClock* clock)
     : ui::Form3D(parent)
 {
-    setWindowTitle(QStringLiteral("Simulateur de multiplexage automobile — capteur d'angle volant et circuit de signalisation"));
+    setWindowTitle(
+        QStringLiteral("Simulateur de multiplexage automobile — capteur d'angle volant et circuit de signalisation"));
     setWindowIcon(QIcon(QPixmap::fromImage(unit2::pictures().dippedBeamTelltale)));
     resize(1024, 527);
 
@@ -61,8 +62,8 @@ TForm2::TForm2(QWidget* parent, ui::AnimationClock* clock)
     // The bottom band first, so that the top band lies over it where they meet.
     m_bottomBand = std::make_unique<ui::ScreenBand>(graphicsScene(), widget(Widget::Layer3D1),
                                                     ui::ScreenBand::Dock::Bottom, bottomBandHeight, 1);
-    m_topBand = std::make_unique<ui::ScreenBand>(graphicsScene(), widget(Widget::Layer3D2),
-                                                 ui::ScreenBand::Dock::Top, topBandHeight, 2);
+    m_topBand = std::make_unique<ui::ScreenBand>(graphicsScene(), widget(Widget::Layer3D2), ui::ScreenBand::Dock::Top,
+                                                 topBandHeight, 2);
     layoutBands();
     connect(this, &ui::Form3D::clientResized, this, &TForm2::layoutBands);
 
@@ -93,7 +94,8 @@ void TForm2::createAnimations(ui::AnimationClock& clock)
     rotationsignalisation->setParentShown([this] { return m_scene->axe->isVisible(); });
 
     for (const sim::FloatAnimationDesign& d : sim::floatAnimationDesign) {
-        ui::FloatAnimation* a = d.animation == sim::Animation::rotationpanneau ? rotationpanneau : rotationsignalisation;
+        ui::FloatAnimation* a =
+            d.animation == sim::Animation::rotationpanneau ? rotationpanneau : rotationsignalisation;
         a->setStartValue(d.start);
         a->setStopValue(d.stop);
         m_floatAnimations[std::size_t(d.animation)] = a;
@@ -115,8 +117,8 @@ void TForm2::createAnimations(ui::AnimationClock& clock)
     };
     m_bitmapAnimations[0] = bitmapAnimation("animationcroisement", Widget::temoincroisement, 2,
                                             pictures.sideLightTelltale, pictures.dippedBeamTelltale);
-    m_bitmapAnimations[1] = bitmapAnimation("animationroute", Widget::temoinroute, 3,
-                                            pictures.dippedBeamTelltale, pictures.mainBeamTelltale);
+    m_bitmapAnimations[1] = bitmapAnimation("animationroute", Widget::temoinroute, 3, pictures.dippedBeamTelltale,
+                                            pictures.mainBeamTelltale);
 }
 
 void TForm2::activateLinks()
@@ -127,7 +129,8 @@ void TForm2::activateLinks()
         auto* dial = widget<ui::Dial>(l.dial);
         auto* link = new ui::PropertyLink([object] { return object->rotationAngle(ui::Axis::Y); },
                                           [object](float v) { object->setRotationAngle(ui::Axis::Y, v); }, this);
-        link->setObjectName(QStringLiteral("LinkControlToPropertyRotationAngleY%1").arg(i == 0 ? QString() : QString::number(i + 1)));
+        link->setObjectName(
+            QStringLiteral("LinkControlToPropertyRotationAngleY%1").arg(i == 0 ? QString() : QString::number(i + 1)));
         link->activate([dial](float v) { dial->setValue(v); });
         // Only the pointer's changes during a drag, after the dial's own change report.
         connect(dial, &ui::Dial::userChanged, link, &ui::PropertyLink::controlChangedByUser);
@@ -202,8 +205,8 @@ ui::Node* TForm2::node(sim::Node n) const
 ui::Node* TForm2::model(sim::Model m) const
 {
     const std::array<ui::Node*, sim::modelCount> models = {
-        m_scene->volant,     m_scene->supportveilleuse, m_scene->supporteclairage, m_scene->lampe,
-        m_scene->supportroute, m_scene->lamperoute,     m_scene->supportcroisement, m_scene->lampecroisement,
+        m_scene->volant,       m_scene->supportveilleuse, m_scene->supporteclairage,  m_scene->lampe,
+        m_scene->supportroute, m_scene->lamperoute,       m_scene->supportcroisement, m_scene->lampecroisement,
     };
     return models[std::size_t(m)];
 }
@@ -211,7 +214,7 @@ ui::Node* TForm2::model(sim::Model m) const
 const ui::Material* TForm2::material(sim::Material m) const
 {
     const std::array<const ui::Material*, sim::materialCount> materials = {
-        &m_scene->couleurvolant, &m_scene->couleursupport, &m_scene->couleureclairage, &m_scene->couleurlampe,
+        &m_scene->couleurvolant, &m_scene->couleursupport, &m_scene->couleureclairage,   &m_scene->couleurlampe,
         &m_scene->lampeallume,   &m_scene->couleuraxe,     &m_scene->imagetableaudebord, &m_scene->colortableaudebord,
     };
     return materials[std::size_t(m)];
@@ -250,7 +253,10 @@ void TForm2::check(Widget w) { widget<ui::RadioButton>(w)->setChecked(true); }
 
 void TForm2::setMaterial(sim::Model m, sim::Material material) { model(m)->setModelMaterial(this->material(material)); }
 
-void TForm2::setRotationAngle(sim::Node n, sim::Axis a, float degrees) { node(n)->setRotationAngle(axisOf(a), degrees); }
+void TForm2::setRotationAngle(sim::Node n, sim::Axis a, float degrees)
+{
+    node(n)->setRotationAngle(axisOf(a), degrees);
+}
 
 void TForm2::setStartValue(sim::Animation a, float value) { floatAnimation(a).setStartValue(value); }
 

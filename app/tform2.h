@@ -23,7 +23,8 @@ class ScreenBand;
 } // namespace ui
 struct Unit2Scene;
 
-class TForm2 : public ui::Form3D, public sim::Components {
+class TForm2 : public ui::Form3D, public sim::Components
+{
     Q_OBJECT
 
 public:
@@ -47,8 +48,11 @@ public:
 
     // Components by design name.
     QWidget* widget(sim::Widget w) const { return m_widgets[std::size_t(w)]; }
-    template<class T>
-    T* widget(sim::Widget w) const { return static_cast<T*>(m_widgets[std::size_t(w)]); }
+    template <class T>
+    T* widget(sim::Widget w) const
+    {
+        return static_cast<T*>(m_widgets[std::size_t(w)]);
+    }
     ui::ScreenBand& Layer3D1() const { return *m_bottomBand; }
     ui::ScreenBand& Layer3D2() const { return *m_topBand; }
     // The bottom band's rotation angles; it turns about X by the same rule as the 3D objects.

@@ -28,10 +28,9 @@ using sim::WidgetDesign;
 const Pictures& pictures()
 {
     static const Pictures p = {
-        QImage(assets::fondbas),          QImage(assets::fondhaut),
-        QImage(assets::boutonvolant),     QImage(assets::temoinveilleuse),
-        QImage(assets::temoincroisement), QImage(assets::temoinroute),
-        QImage(assets::fondcurseur),      QImage(assets::tableaudebord),
+        QImage(assets::fondbas),         QImage(assets::fondhaut),         QImage(assets::boutonvolant),
+        QImage(assets::temoinveilleuse), QImage(assets::temoincroisement), QImage(assets::temoinroute),
+        QImage(assets::fondcurseur),     QImage(assets::tableaudebord),
     };
     return p;
 }
@@ -105,12 +104,8 @@ QWidget* create(const WidgetDesign& d, QWidget* parent)
         w = edit;
         break;
     }
-    case Kind::Label:
-        w = new ui::Label(text, parent);
-        break;
-    case Kind::Panel:
-        w = new ui::Panel(parent);
-        break;
+    case Kind::Label: w = new ui::Label(text, parent); break;
+    case Kind::Panel: w = new ui::Panel(parent); break;
     case Kind::Rectangle: {
         auto* rectangle = new ui::Rectangle(parent);
         rectangle->setFill(pictureOf(d.picture));

@@ -69,8 +69,8 @@ Unit2Scene::Unit2Scene(const QImage& clusterPicture)
 
     axe = place(r, shape(Kind::Cylinder, "axe", &couleuraxe), {0, 1, 5}, {0.9f, 0.9f, 0.9f}, {0, 0, 0});
 
-    ensemblevolant = place(axe, shape(Kind::Box, "ensemblevolant", &colortableaudebord), {0, -1, -5}, {1, 1, 1},
-                           {0, 0, 0});
+    ensemblevolant =
+        place(axe, shape(Kind::Box, "ensemblevolant", &colortableaudebord), {0, -1, -5}, {1, 1, 1}, {0, 0, 0});
     tableaudebord = place(ensemblevolant, shape(Kind::Box, "tableaudebord", &imagetableaudebord), {0, -3, -0.51f},
                           {16, 6.5f, 0}, {350, 0, 0}, "(0.0871557742357254,0,0,-0.99619472026825)");
     volant = place(ensemblevolant, model("volant", wheel), {0, -2, -3}, {1, 1, 1}, {240, 0, 0},
@@ -80,20 +80,20 @@ Unit2Scene::Unit2Scene(const QImage& clusterPicture)
 
     ensembleeclairage = place(axe, shape(Kind::RoundedBox, "ensembleeclairage", &couleureclairage), {0, -5, 10},
                               {1, 1, 1}, {0, 180, 0}, "(0,0.999999940395355,0,0)");
-    supporteclairage = place(ensembleeclairage, model("supporteclairage", housing), {6, 0, -2}, {2, 2, 2},
-                             {180, 0, 0}, "(0.999999940395355,0,0,0)");
+    supporteclairage = place(ensembleeclairage, model("supporteclairage", housing), {6, 0, -2}, {2, 2, 2}, {180, 0, 0},
+                             "(0.999999940395355,0,0,0)");
 
     const char* lampOrientation = "(0.70710676908493,0,0,0.70710676908493)";
-    supportveilleuse = place(ensembleeclairage, model("supportveilleuse", holder), {3.8f, 1, -0.8f},
-                             {0.5f, 0.5f, 1}, {0, 0, 0});
-    lampe = place(supportveilleuse, model("lampe", lens), {0, 0, -0.4f}, {0.8f, 0.8f, 0.8f}, {90, 0, 0},
-                  lampOrientation);
-    supportroute = place(ensembleeclairage, model("supportroute", holder), {1.5f, 1, -0.8f}, {0.8f, 0.8f, 1},
-                         {0, 0, 0});
-    lamperoute = place(supportroute, model("lamperoute", lens), {0, 0, -0.4f}, {0.8f, 0.8f, 0.8f}, {90, 0, 0},
-                       lampOrientation);
-    supportcroisement = place(ensembleeclairage, model("supportcroisement", holder), {-1.1f, 1, -0.8f},
-                              {0.65f, 0.65f, 1}, {0, 0, 0});
+    supportveilleuse =
+        place(ensembleeclairage, model("supportveilleuse", holder), {3.8f, 1, -0.8f}, {0.5f, 0.5f, 1}, {0, 0, 0});
+    lampe =
+        place(supportveilleuse, model("lampe", lens), {0, 0, -0.4f}, {0.8f, 0.8f, 0.8f}, {90, 0, 0}, lampOrientation);
+    supportroute =
+        place(ensembleeclairage, model("supportroute", holder), {1.5f, 1, -0.8f}, {0.8f, 0.8f, 1}, {0, 0, 0});
+    lamperoute =
+        place(supportroute, model("lamperoute", lens), {0, 0, -0.4f}, {0.8f, 0.8f, 0.8f}, {90, 0, 0}, lampOrientation);
+    supportcroisement =
+        place(ensembleeclairage, model("supportcroisement", holder), {-1.1f, 1, -0.8f}, {0.65f, 0.65f, 1}, {0, 0, 0});
     lampecroisement = place(supportcroisement, model("lampecroisement", lens), {0, 0, -0.4f}, {0.8f, 0.8f, 0.8f},
                             {90, 0, 0}, lampOrientation);
 }

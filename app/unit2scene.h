@@ -13,8 +13,7 @@
 // each with its design name and stored settings (angles applied by the rotation rule, then the
 // stored orientations). The eight models come without materials: the create handler gives them
 // theirs. The instrument-cluster picture is handed in by whoever owns the pictures.
-struct Unit2Scene
-{
+struct Unit2Scene {
     explicit Unit2Scene(const QImage& clusterPicture);
     Unit2Scene(const Unit2Scene&) = delete;
     Unit2Scene& operator=(const Unit2Scene&) = delete;

@@ -21,9 +21,8 @@ inline constexpr char temoinroute[] = ":/assets/temoinroute.png";
 // The instrument cluster on the dashboard panel of the 3D scene (600 x 242, opaque).
 inline constexpr char tableaudebord[] = ":/assets/tableaudebord.png";
 
-inline constexpr std::array<const char *, 8> allPictures = {
-    fondbas, fondhaut, fondcurseur, boutonvolant,
-    temoinveilleuse, temoincroisement, temoinroute, tableaudebord,
+inline constexpr std::array<const char*, 8> allPictures = {
+    fondbas, fondhaut, fondcurseur, boutonvolant, temoinveilleuse, temoincroisement, temoinroute, tableaudebord,
 };
 
 } // namespace assets

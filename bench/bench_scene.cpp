@@ -30,7 +30,8 @@ private slots:
 void BenchScene::buildDesign()
 {
     const QImage picture = scenefixture::standInCluster();
-    QBENCHMARK {
+    QBENCHMARK
+    {
         Unit2Scene design(picture);
         Q_UNUSED(design);
     }
@@ -58,7 +59,8 @@ void BenchScene::rendererAlone()
     renderer.initialize();
     renderer.render(design.root.get(), camera, fbo.size()); // buffers and textures made once
     context.functions()->glFinish();
-    QBENCHMARK {
+    QBENCHMARK
+    {
         renderer.render(design.root.get(), camera, fbo.size());
         context.functions()->glFinish();
     }
@@ -84,7 +86,8 @@ void BenchScene::frameOnScreen()
     view.setSceneRoot(withScene ? design.root.get() : nullptr);
     QVERIFY(!scenefixture::grabFrame(view).isNull());
     QSignalSpy swapped(view.glWidget(), &QOpenGLWidget::frameSwapped);
-    QBENCHMARK {
+    QBENCHMARK
+    {
         view.viewport()->update();
         QVERIFY(swapped.wait(10000));
     }

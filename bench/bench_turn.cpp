@@ -56,8 +56,7 @@
 namespace {
 
 // The real clock, which the look pass holds still.
-struct BenchClock
-{
+struct BenchClock {
     BenchClock() { real.start(); }
     QElapsedTimer real;
     qint64 heldAt = -1;
@@ -68,8 +67,7 @@ struct BenchClock
     }};
 };
 
-struct Config
-{
+struct Config {
     const char* name;
     QGraphicsItem::CacheMode bottomAtRest;
     QGraphicsItem::CacheMode bottomTurned;
@@ -78,8 +76,7 @@ struct Config
     bool smoothPixmaps = false;
 };
 
-struct Window
-{
+struct Window {
     explicit Window(const Config& config)
     {
         form = std::make_unique<TForm2>(nullptr, &time.clock);
@@ -103,7 +100,10 @@ struct Window
         form->viewport()->update();
         return swapped.wait(5000);
     }
-    QImage screen() { return form->screen()->grabWindow(form->winId()).toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage screen()
+    {
+        return form->screen()->grabWindow(form->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
     void click(sim::Widget w)
     {
         QWidget* target = form->widget(w);
@@ -118,8 +118,7 @@ struct Window
     Pointer pointer;
 };
 
-struct Run
-{
+struct Run {
     int frames = 0;
     int scenes = 0;
     int ticks = 0;
@@ -132,7 +131,11 @@ struct Run
 class PaintWatch : public QObject
 {
 public:
-    PaintWatch(QWidget* viewport, const QElapsedTimer& clock) : m_clock(clock) { viewport->installEventFilter(this); }
+    PaintWatch(QWidget* viewport, const QElapsedTimer& clock)
+        : m_clock(clock)
+    {
+        viewport->installEventFilter(this);
+    }
     QList<qint64> starts;
 
 protected:
@@ -154,8 +157,8 @@ Run measure(Window& w, const std::function<void()>& begin)
     clock.start();
     QList<qint64> swaps;
     PaintWatch paints(w.form->viewport(), clock);
-    const auto connection = QObject::connect(w.form->glWidget(), &QOpenGLWidget::frameSwapped,
-                                             [&] { swaps << clock.nsecsElapsed(); });
+    const auto connection =
+        QObject::connect(w.form->glWidget(), &QOpenGLWidget::frameSwapped, [&] { swaps << clock.nsecsElapsed(); });
     const int drawings = w.form->sceneDrawings();
     const int reads = w.time.clock.runningCount() > 0 ? w.time.reads : w.time.reads + 1; // the start reads once
 
@@ -202,9 +205,8 @@ double percentile(QList<double> values, double p)
 
 void print(const char* config, const char* what, const Run& r)
 {
-    std::printf("%-32s %-18s %6d %6d %6d %6.0f %9.1f %9.1f %9.1f\n", config, what, r.frames, r.ticks,
-                r.scenes, r.ms, percentile(r.intervals, 0.5), percentile(r.paintToSwap, 0.5),
-                percentile(r.paintToSwap, 0.9));
+    std::printf("%-32s %-18s %6d %6d %6d %6.0f %9.1f %9.1f %9.1f\n", config, what, r.frames, r.ticks, r.scenes, r.ms,
+                percentile(r.intervals, 0.5), percentile(r.paintToSwap, 0.5), percentile(r.paintToSwap, 0.9));
 }
 
 // Pixels of `a` (from `at`) and `b` whose channels differ by more than 8, and the largest
@@ -219,8 +221,8 @@ QString difference(const QImage& a, QPoint at, const QImage& b)
                 return QStringLiteral("does not fit");
             const QRgb p = a.pixel(at.x() + x, at.y() + y);
             const QRgb q = b.pixel(x, y);
-            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                    std::abs(qBlue(p) - qBlue(q))});
+            const int d =
+                std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
             count += d > 8;
             largest = std::max(largest, d);
         }
@@ -231,8 +233,7 @@ QString difference(const QImage& a, QPoint at, const QImage& b)
 // The same moments with time held still: at rest, 500 ms into the turn (X = 300) and at rest
 // after it; for each, the screen and the bands' own pictures (their widgets drawn by
 // themselves, the look the band at rest must keep).
-struct Look
-{
+struct Look {
     QList<QImage> screens;
     QList<QImage> bottomBands;
     QList<QImage> topBands;
@@ -340,7 +341,7 @@ int main(int argc, char** argv)
         for (int i : {0, 2}) {
             const int bottomTop = shots.screens[i].height() - shots.bottomBands[i].height();
             cells << difference(shots.screens[i], {0, 0}, shots.topBands[i].copy(0, 0, shots.topBands[i].width(), 50))
-                         + " + " + difference(shots.screens[i], {0, bottomTop}, shots.bottomBands[i]);
+                    + " + " + difference(shots.screens[i], {0, bottomTop}, shots.bottomBands[i]);
         }
         cells << difference(shots.screens[1], {0, 0}, reference.screens[1]);
         std::printf("%-32s %s\n", config.name, qPrintable(cells.join(QStringLiteral(" | "))));

@@ -6,28 +6,47 @@ namespace sim {
 
 namespace {
 constexpr std::array<std::string_view, widgetCount> widgetNames = {
-    "Layer3D1",          "fondbas",           "boutonvolant",
-    "Label1",            "Label2",            "Label3",
-    "Label4",            "Label5",            "Label6",
-    "nomeclairage",      "Panel2",            "hexa",
-    "Edit1",             "angle",             "binaire",
-    "rotationeclairage", "rotationtableaudebord", "rotationvolant",
-    "temoincroisement",  "temoinroute",       "temoinveilleuse",
-    "fondcurseur",       "positioneclairage", "tramecomplete",
-    "tramesimplifie",    "Layer3D2",          "Rectangle1",
-    "Panel3",            "choixcapteur",      "choixeclairage",
+    "Layer3D1",
+    "fondbas",
+    "boutonvolant",
+    "Label1",
+    "Label2",
+    "Label3",
+    "Label4",
+    "Label5",
+    "Label6",
+    "nomeclairage",
+    "Panel2",
+    "hexa",
+    "Edit1",
+    "angle",
+    "binaire",
+    "rotationeclairage",
+    "rotationtableaudebord",
+    "rotationvolant",
+    "temoincroisement",
+    "temoinroute",
+    "temoinveilleuse",
+    "fondcurseur",
+    "positioneclairage",
+    "tramecomplete",
+    "tramesimplifie",
+    "Layer3D2",
+    "Rectangle1",
+    "Panel3",
+    "choixcapteur",
+    "choixeclairage",
     "Label7",
 };
-constexpr std::array<std::string_view, nodeCount> nodeNames = {
-    "volant", "ensemblevolant", "ensembleeclairage", "axe"};
+constexpr std::array<std::string_view, nodeCount> nodeNames = {"volant", "ensemblevolant", "ensembleeclairage", "axe"};
 constexpr std::array<std::string_view, modelCount> modelNames = {
-    "volant", "supportveilleuse", "supporteclairage", "lampe",
-    "supportroute", "lamperoute", "supportcroisement", "lampecroisement"};
+    "volant",       "supportveilleuse", "supporteclairage",  "lampe",
+    "supportroute", "lamperoute",       "supportcroisement", "lampecroisement"};
 constexpr std::array<std::string_view, materialCount> materialNames = {
-    "couleurvolant", "couleursupport", "couleureclairage", "couleurlampe",
-    "lampeallume", "couleuraxe", "imagetableaudebord", "colortableaudebord"};
-constexpr std::array<std::string_view, animationCount> animationNames = {
-    "rotationpanneau", "rotationsignalisation", "animationcroisement", "animationroute"};
+    "couleurvolant", "couleursupport", "couleureclairage",   "couleurlampe",
+    "lampeallume",   "couleuraxe",     "imagetableaudebord", "colortableaudebord"};
+constexpr std::array<std::string_view, animationCount> animationNames = {"rotationpanneau", "rotationsignalisation",
+                                                                         "animationcroisement", "animationroute"};
 } // namespace
 
 std::string_view name(Widget w) { return widgetNames[std::size_t(w)]; }

@@ -88,7 +88,8 @@ std::string_view name(Model);
 std::string_view name(Material);
 std::string_view name(Animation);
 
-class Components {
+class Components
+{
 public:
     virtual ~Components() = default;
 

@@ -87,7 +87,7 @@ void HeadlessForm::record(std::string entry)
         log.push_back(std::move(entry));
 }
 
-template<class F>
+template <class F>
 void HeadlessForm::handler(std::string_view name, F&& body)
 {
     record("> " + std::string(name));
@@ -95,14 +95,38 @@ void HeadlessForm::handler(std::string_view name, F&& body)
     record("< " + std::string(name));
 }
 
-void HeadlessForm::Form3DCreate() { handler("Form3DCreate", [&] { sim::Form3DCreate(*this); }); }
-void HeadlessForm::changeranglevolant() { handler("changeranglevolant", [&] { sim::changeranglevolant(*this, angle1); }); }
-void HeadlessForm::boutonvolantClick() { handler("boutonvolantClick", [&] { sim::boutonvolantClick(*this); }); }
-void HeadlessForm::positioneclairageChange() { handler("positioneclairageChange", [&] { sim::positioneclairageChange(*this); }); }
-void HeadlessForm::choixcapteurChange() { handler("choixcapteurChange", [&] { sim::choixcapteurChange(*this); }); }
-void HeadlessForm::choixeclairageChange() { handler("choixeclairageChange", [&] { sim::choixeclairageChange(*this); }); }
-void HeadlessForm::tramecompleteChange() { handler("tramecompleteChange", [&] { sim::tramecompleteChange(*this); }); }
-void HeadlessForm::tramesimplifieChange() { handler("tramesimplifieChange", [&] { sim::tramesimplifieChange(*this); }); }
+void HeadlessForm::Form3DCreate()
+{
+    handler("Form3DCreate", [&] { sim::Form3DCreate(*this); });
+}
+void HeadlessForm::changeranglevolant()
+{
+    handler("changeranglevolant", [&] { sim::changeranglevolant(*this, angle1); });
+}
+void HeadlessForm::boutonvolantClick()
+{
+    handler("boutonvolantClick", [&] { sim::boutonvolantClick(*this); });
+}
+void HeadlessForm::positioneclairageChange()
+{
+    handler("positioneclairageChange", [&] { sim::positioneclairageChange(*this); });
+}
+void HeadlessForm::choixcapteurChange()
+{
+    handler("choixcapteurChange", [&] { sim::choixcapteurChange(*this); });
+}
+void HeadlessForm::choixeclairageChange()
+{
+    handler("choixeclairageChange", [&] { sim::choixeclairageChange(*this); });
+}
+void HeadlessForm::tramecompleteChange()
+{
+    handler("tramecompleteChange", [&] { sim::tramecompleteChange(*this); });
+}
+void HeadlessForm::tramesimplifieChange()
+{
+    handler("tramesimplifieChange", [&] { sim::tramesimplifieChange(*this); });
+}
 
 void HeadlessForm::changed(Widget w)
 {
@@ -181,8 +205,8 @@ void HeadlessForm::check(Widget w)
     const Widget band = bandOf(w);
     for (const WidgetDesign& other : storedDesign) {
         WidgetState& s = m_widgets[std::size_t(other.name)];
-        if (other.kind != Kind::RadioButton || other.name == w || !s.checked
-            || bandOf(other.name) != band || !sameGroupName(other.groupName, designOf(w).groupName))
+        if (other.kind != Kind::RadioButton || other.name == w || !s.checked || bandOf(other.name) != band
+            || !sameGroupName(other.groupName, designOf(w).groupName))
             continue;
         s.checked = false;
         record("uncheck " + std::string(name(other.name)));

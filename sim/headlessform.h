@@ -19,7 +19,8 @@ float normaliseDialValue(float v);
 // A slider value limited to [minimum, maximum] and brought to a whole step, half to even.
 float normaliseSliderValue(float v, float minimum, float maximum, float step);
 
-class HeadlessForm : public Components {
+class HeadlessForm : public Components
+{
 public:
     struct WidgetState {
         std::string text;
@@ -87,7 +88,7 @@ public:
 private:
     void changed(Widget w);
     void record(std::string entry);
-    template<class F>
+    template <class F>
     void handler(std::string_view name, F&& body);
 
     std::array<WidgetState, widgetCount> m_widgets{};

@@ -23,18 +23,15 @@ struct LightingRow {
 };
 
 inline constexpr std::array<LightingRow, 4> lightingRows = {{
-    {false, false, false, "Feux éteints", std::nullopt, std::nullopt, "0000000000",
-     "1111110000000"},
-    {true, false, false, "feux de position", Widget::temoinveilleuse, std::nullopt, "4000080000",
-     "1111110000100"},
-    {true, true, false, "feux de croisement", Widget::temoincroisement,
-     Animation::animationcroisement, "8000100000", "1111110001000"},
-    {true, false, true, "feux de route", Widget::temoinroute, Animation::animationroute,
-     "0800300000", "1111110010000"},
+    {false, false, false, "Feux éteints", std::nullopt, std::nullopt, "0000000000", "1111110000000"},
+    {true, false, false, "feux de position", Widget::temoinveilleuse, std::nullopt, "4000080000", "1111110000100"},
+    {true, true, false, "feux de croisement", Widget::temoincroisement, Animation::animationcroisement, "8000100000",
+     "1111110001000"},
+    {true, false, true, "feux de route", Widget::temoinroute, Animation::animationroute, "0800300000", "1111110010000"},
 }};
 
-inline constexpr std::array<Widget, 3> telltales = {
-    Widget::temoinveilleuse, Widget::temoincroisement, Widget::temoinroute};
+inline constexpr std::array<Widget, 3> telltales = {Widget::temoinveilleuse, Widget::temoincroisement,
+                                                    Widget::temoinroute};
 
 // The row of a switch position; none for a value that is not exactly 0, 1, 2 or 3.
 const LightingRow* lightingRow(float position);

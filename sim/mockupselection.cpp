@@ -39,8 +39,7 @@ void choixcapteurChange(Components& c)
     c.setVisible(Widget::rotationtableaudebord, true);
     c.setVisible(Widget::positioneclairage, false);
     c.setX(Widget::Label1, 176.0f);
-    show(c, {Widget::nomeclairage, Widget::temoinveilleuse, Widget::temoincroisement,
-             Widget::temoinroute}, false);
+    show(c, {Widget::nomeclairage, Widget::temoinveilleuse, Widget::temoincroisement, Widget::temoinroute}, false);
     c.setText(Widget::hexa, zeroDataText);
     c.setDialValue(Widget::rotationvolant, 0.0f);
     c.setRotationAngle(Node::volant, Axis::Y, 0.0f);

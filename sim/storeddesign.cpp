@@ -23,10 +23,7 @@ const std::array<std::size_t, widgetCount>& indexOfWidgets()
 }
 } // namespace
 
-const WidgetDesign& designOf(Widget w)
-{
-    return storedDesign[indexOfWidgets()[std::size_t(w)]];
-}
+const WidgetDesign& designOf(Widget w) { return storedDesign[indexOfWidgets()[std::size_t(w)]]; }
 
 Widget bandOf(Widget w)
 {

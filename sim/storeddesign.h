@@ -30,14 +30,14 @@ struct WidgetDesign {
     bool shown = true;
     Align align = Align::none;
     Picture picture = Picture::none;
-    float value = 0;          // dials and the slider
-    float rotationAngle = 0;  // dials: the turn of the whole drawing
-    float minimum = 0;        // the slider
+    float value = 0;         // dials and the slider
+    float rotationAngle = 0; // dials: the turn of the whole drawing
+    float minimum = 0;       // the slider
     float maximum = 0;
-    float frequency = 0;      // the slider's step
-    bool checked = false;     // radio buttons
+    float frequency = 0;  // the slider's step
+    bool checked = false; // radio buttons
     std::string_view groupName = {};
-    int tabOrder = -1;        // focusable widgets and the panels that hold them
+    int tabOrder = -1; // focusable widgets and the panels that hold them
 };
 
 // clang-format off

@@ -18,10 +18,7 @@ constexpr int bandWidth = 1024;
 constexpr int bandHeight = 140;
 
 // a + (b - a) * num / den, rounded to nearest; all operands are small and non-negative.
-int mix(int a, int b, int num, int den)
-{
-    return (2 * (a * (den - num) + b * num) + den) / (2 * den);
-}
+int mix(int a, int b, int num, int den) { return (2 * (a * (den - num) + b * num) + den) / (2 * den); }
 
 QRgb mixRgb(QRgb a, QRgb b, int num, int den)
 {
@@ -38,17 +35,14 @@ QImage opaqueImage(int width, int height)
 
 } // namespace
 
-QRgb bandGradientRow(int y)
-{
-    return mixRgb(qRgb(0xC3, 0xE4, 0xEA), qRgb(0x4F, 0xAF, 0xC4), y, bandHeight - 1);
-}
+QRgb bandGradientRow(int y) { return mixRgb(qRgb(0xC3, 0xE4, 0xEA), qRgb(0x4F, 0xAF, 0xC4), y, bandHeight - 1); }
 
 QImage topBandBackground()
 {
     QImage image = opaqueImage(bandWidth, bandHeight);
     for (int y = 0; y < bandHeight; ++y) {
         const QRgb row = bandGradientRow(y);
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         std::fill(line, line + bandWidth, row);
     }
     return image;
@@ -68,7 +62,7 @@ QImage bottomBandBackground()
     QImage image = opaqueImage(bandWidth, bandHeight);
     for (int y = 0; y < bandHeight; ++y) {
         const QRgb base = bandGradientRow(y);
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < bandWidth; ++x) {
             int covered = 0;
             for (int i = 0; i < 4; ++i) {
@@ -173,8 +167,7 @@ QImage resetButton()
         font = letteringFont(size);
         const QFontMetrics metrics(font);
         lineHeight = metrics.ascent() + metrics.descent();
-        const int widest = std::max(metrics.horizontalAdvance(lines[0]),
-                                    metrics.horizontalAdvance(lines[1]));
+        const int widest = std::max(metrics.horizontalAdvance(lines[0]), metrics.horizontalAdvance(lines[1]));
         if (widest <= maxTextWidth && 2 * lineHeight <= maxTextHeight)
             break;
     }

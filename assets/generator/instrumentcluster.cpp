@@ -36,13 +36,9 @@ QPointF polar(QPointF centre, qreal radius, qreal degreesFromUp)
     return centre + QPointF(qSin(a), -qCos(a)) * radius;
 }
 
-qreal speedAngle(qreal speed)
-{
-    return -sweep / 2 + sweep * speed / maxSpeed;
-}
+qreal speedAngle(qreal speed) { return -sweep / 2 + sweep * speed / maxSpeed; }
 
-void drawCentredText(QPainter &p, QPointF centre, const QString &text, const QFont &font,
-                     const QColor &colour)
+void drawCentredText(QPainter& p, QPointF centre, const QString& text, const QFont& font, const QColor& colour)
 {
     p.setFont(font);
     p.setPen(colour);
@@ -50,7 +46,7 @@ void drawCentredText(QPainter &p, QPointF centre, const QString &text, const QFo
     p.drawText(box, Qt::AlignCenter, text);
 }
 
-void drawHousing(QPainter &p)
+void drawHousing(QPainter& p)
 {
     QPainterPath housing;
     housing.addRoundedRect(QRectF(12, 34, 576, 174), 40, 40);
@@ -67,7 +63,7 @@ void drawHousing(QPainter &p)
     p.drawPath(housing);
 }
 
-void drawSpeedometer(QPainter &p)
+void drawSpeedometer(QPainter& p)
 {
     QRadialGradient face(dialCentre, 102);
     face.setColorAt(0.0, QColor(0x34, 0x39, 0x42));
@@ -83,8 +79,7 @@ void drawSpeedometer(QPainter &p)
         p.setPen(QPen(Qt::white, major ? 3.0 : 1.8, Qt::SolidLine, Qt::FlatCap));
         p.drawLine(polar(dialCentre, 95, a), polar(dialCentre, major ? 81 : 87, a));
         if (major) {
-            drawCentredText(p, polar(dialCentre, 64, a), QString::number(speed),
-                            letteringFont(14), Qt::white);
+            drawCentredText(p, polar(dialCentre, 64, a), QString::number(speed), letteringFont(14), Qt::white);
         }
     }
     // The upper part of the scale in red, as a reminder of the limits.
@@ -92,8 +87,7 @@ void drawSpeedometer(QPainter &p)
     const QRectF arcBox(dialCentre.x() - 98, dialCentre.y() - 98, 196, 196);
     p.drawArc(arcBox, int((90 - speedAngle(130)) * 16), int(-(speedAngle(220) - speedAngle(130)) * 16));
 
-    drawCentredText(p, dialCentre + QPointF(0, -34), QStringLiteral("km/h"),
-                    letteringFont(13, QFont::Normal), lcdDim);
+    drawCentredText(p, dialCentre + QPointF(0, -34), QStringLiteral("km/h"), letteringFont(13, QFont::Normal), lcdDim);
 
     // Odometer window in the gap at the bottom of the scale.
     const QRectF odometer(dialCentre.x() - 38, dialCentre.y() + 52, 76, 19);
@@ -120,7 +114,7 @@ void drawSpeedometer(QPainter &p)
     p.setBrush(Qt::NoBrush);
 }
 
-void drawDisplayFrame(QPainter &p, const QRectF &box)
+void drawDisplayFrame(QPainter& p, const QRectF& box)
 {
     QLinearGradient glass(box.topLeft(), box.bottomLeft());
     glass.setColorAt(0.0, QColor(0x16, 0x34, 0x52));
@@ -131,7 +125,7 @@ void drawDisplayFrame(QPainter &p, const QRectF &box)
     p.setBrush(Qt::NoBrush);
 }
 
-void drawBarGraph(QPainter &p, QPointF topLeft, int segments, int lit, const QColor &on)
+void drawBarGraph(QPainter& p, QPointF topLeft, int segments, int lit, const QColor& on)
 {
     constexpr qreal segmentWidth = 13;
     constexpr qreal gap = 3;
@@ -141,7 +135,7 @@ void drawBarGraph(QPainter &p, QPointF topLeft, int segments, int lit, const QCo
     }
 }
 
-void drawLeftDisplay(QPainter &p)
+void drawLeftDisplay(QPainter& p)
 {
     const QRectF box(40, 66, 142, 110);
     drawDisplayFrame(p, box);
@@ -162,12 +156,11 @@ void drawLeftDisplay(QPainter &p)
     drawBarGraph(p, QPointF(box.left() + 8, box.top() + 74), 8, 1, lcdText);
     p.setFont(letteringFont(11));
     for (int i = 0; i < 8; ++i) {
-        p.drawText(QRectF(box.left() + 8 + i * 16, box.top() + 86, 13, 14), Qt::AlignCenter,
-                   QString::number(i));
+        p.drawText(QRectF(box.left() + 8 + i * 16, box.top() + 86, 13, 14), Qt::AlignCenter, QString::number(i));
     }
 }
 
-void drawRightDisplay(QPainter &p)
+void drawRightDisplay(QPainter& p)
 {
     const QRectF box(418, 66, 142, 110);
     drawDisplayFrame(p, box);
@@ -185,15 +178,13 @@ void drawRightDisplay(QPainter &p)
     drawBarGraph(p, QPointF(box.left() + 8, box.top() + 74), 8, 6, lcdText);
     p.setFont(letteringFont(11));
     p.drawText(QRectF(box.left() + 8, box.top() + 86, 13, 14), Qt::AlignCenter, QStringLiteral("0"));
-    p.drawText(QRectF(box.left() + 8 + 7 * 16 - 4, box.top() + 86, 21, 14), Qt::AlignCenter,
-               QStringLiteral("1/1"));
-    p.drawText(QRectF(box.left() + 8 + 3 * 16, box.top() + 86, 29, 14), Qt::AlignCenter,
-               QStringLiteral("1/2"));
+    p.drawText(QRectF(box.left() + 8 + 7 * 16 - 4, box.top() + 86, 21, 14), Qt::AlignCenter, QStringLiteral("1/1"));
+    p.drawText(QRectF(box.left() + 8 + 3 * 16, box.top() + 86, 29, 14), Qt::AlignCenter, QStringLiteral("1/2"));
 }
 
 // Warning symbols. Each draws itself in a box about 20 px across around `c`.
 
-void arrowSymbol(QPainter &p, QPointF c, const QColor &colour, int direction)
+void arrowSymbol(QPainter& p, QPointF c, const QColor& colour, int direction)
 {
     const qreal d = direction;
     QPainterPath arrow;
@@ -208,7 +199,7 @@ void arrowSymbol(QPainter &p, QPointF c, const QColor &colour, int direction)
     p.fillPath(arrow, colour);
 }
 
-void headlampSymbol(QPainter &p, QPointF c, const QColor &colour, qreal slope, int rays)
+void headlampSymbol(QPainter& p, QPointF c, const QColor& colour, qreal slope, int rays)
 {
     QPainterPath body;
     body.moveTo(c + QPointF(1, -7));
@@ -222,7 +213,7 @@ void headlampSymbol(QPainter &p, QPointF c, const QColor &colour, qreal slope, i
     }
 }
 
-void sideLightSymbol(QPainter &p, QPointF c, const QColor &colour)
+void sideLightSymbol(QPainter& p, QPointF c, const QColor& colour)
 {
     // Two small lamps back to back, each with its rays: the usual side-light pictogram.
     for (const int side : {-1, 1}) {
@@ -238,7 +229,7 @@ void sideLightSymbol(QPainter &p, QPointF c, const QColor &colour)
     }
 }
 
-void fogSymbol(QPainter &p, QPointF c, const QColor &colour)
+void fogSymbol(QPainter& p, QPointF c, const QColor& colour)
 {
     headlampSymbol(p, c + QPointF(2, 0), colour, 0.0, 3);
     QPainterPath wave;
@@ -248,7 +239,7 @@ void fogSymbol(QPainter &p, QPointF c, const QColor &colour)
     p.drawPath(wave);
 }
 
-void hazardSymbol(QPainter &p, QPointF c, const QColor &colour)
+void hazardSymbol(QPainter& p, QPointF c, const QColor& colour)
 {
     p.setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPolygon(QPolygonF({c + QPointF(0, -9), c + QPointF(10, 8), c + QPointF(-10, 8)}));
@@ -256,8 +247,7 @@ void hazardSymbol(QPainter &p, QPointF c, const QColor &colour)
     p.drawPolygon(QPolygonF({c + QPointF(0, -3), c + QPointF(5, 5), c + QPointF(-5, 5)}));
 }
 
-void circledLetterSymbol(QPainter &p, QPointF c, const QColor &colour, const QString &text,
-                         int pixelSize)
+void circledLetterSymbol(QPainter& p, QPointF c, const QColor& colour, const QString& text, int pixelSize)
 {
     p.setPen(QPen(colour, 2));
     p.drawEllipse(c, 7.5, 7.5);
@@ -267,7 +257,7 @@ void circledLetterSymbol(QPainter &p, QPointF c, const QColor &colour, const QSt
     drawCentredText(p, c, text, letteringFont(pixelSize), colour);
 }
 
-void batterySymbol(QPainter &p, QPointF c, const QColor &colour)
+void batterySymbol(QPainter& p, QPointF c, const QColor& colour)
 {
     p.setPen(QPen(colour, 2));
     p.drawRect(QRectF(c.x() - 9, c.y() - 5, 18, 12));
@@ -279,7 +269,7 @@ void batterySymbol(QPainter &p, QPointF c, const QColor &colour)
     p.drawLine(c + QPointF(4.5, -1), c + QPointF(4.5, 3));
 }
 
-void oilSymbol(QPainter &p, QPointF c, const QColor &colour)
+void oilSymbol(QPainter& p, QPointF c, const QColor& colour)
 {
     QPainterPath can;
     can.moveTo(c + QPointF(-8, -2));
@@ -299,7 +289,7 @@ void oilSymbol(QPainter &p, QPointF c, const QColor &colour)
     p.setBrush(Qt::NoBrush);
 }
 
-void coolantSymbol(QPainter &p, QPointF c, const QColor &colour)
+void coolantSymbol(QPainter& p, QPointF c, const QColor& colour)
 {
     p.setPen(QPen(colour, 2.4, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(c + QPointF(0, -9), c + QPointF(0, 2));
@@ -316,74 +306,72 @@ void coolantSymbol(QPainter &p, QPointF c, const QColor &colour)
         QPainterPath wave;
         const QPointF start = c + QPointF(side * 5, 8);
         wave.moveTo(start);
-        wave.cubicTo(start + QPointF(side * 1.5, -2), start + QPointF(side * 3, 2),
-                     start + QPointF(side * 5, 0));
+        wave.cubicTo(start + QPointF(side * 1.5, -2), start + QPointF(side * 3, 2), start + QPointF(side * 5, 0));
         p.drawPath(wave);
     }
 }
 
-void engineSymbol(QPainter &p, QPointF c, const QColor &colour)
+void engineSymbol(QPainter& p, QPointF c, const QColor& colour)
 {
     p.setPen(QPen(colour, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    p.drawPolygon(QPolygonF({c + QPointF(-7, -3), c + QPointF(-4, -3), c + QPointF(-4, -6),
-                             c + QPointF(3, -6), c + QPointF(3, -3), c + QPointF(7, -3),
-                             c + QPointF(7, -1), c + QPointF(9, -1), c + QPointF(9, 5),
-                             c + QPointF(7, 5), c + QPointF(7, 7), c + QPointF(-4, 7),
-                             c + QPointF(-7, 4)}));
+    p.drawPolygon(
+        QPolygonF({c + QPointF(-7, -3), c + QPointF(-4, -3), c + QPointF(-4, -6), c + QPointF(3, -6),
+                   c + QPointF(3, -3), c + QPointF(7, -3), c + QPointF(7, -1), c + QPointF(9, -1), c + QPointF(9, 5),
+                   c + QPointF(7, 5), c + QPointF(7, 7), c + QPointF(-4, 7), c + QPointF(-7, 4)}));
     p.drawLine(c + QPointF(-3, -9), c + QPointF(2, -9));
     p.drawLine(c + QPointF(-0.5, -9), c + QPointF(-0.5, -6));
     p.drawLine(c + QPointF(-10, -1), c + QPointF(-10, 4));
     p.drawLine(c + QPointF(-10, 1.5), c + QPointF(-7, 1.5));
 }
 
-void fuelSymbol(QPainter &p, QPointF c, const QColor &colour)
+void fuelSymbol(QPainter& p, QPointF c, const QColor& colour)
 {
     p.fillRect(QRectF(c.x() - 8, c.y() - 8, 10, 16), colour);
     p.fillRect(QRectF(c.x() - 6, c.y() - 6, 6, 4), QColor(0x1C, 0x1E, 0x22));
     p.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(QPolygonF({c + QPointF(2, -2), c + QPointF(5, -2), c + QPointF(5, 4),
-                              c + QPointF(8, 4), c + QPointF(8, -5), c + QPointF(5, -8)}));
+    p.drawPolyline(QPolygonF({c + QPointF(2, -2), c + QPointF(5, -2), c + QPointF(5, 4), c + QPointF(8, 4),
+                              c + QPointF(8, -5), c + QPointF(5, -8)}));
 }
 
-void textSymbol(QPainter &p, QPointF c, const QColor &colour, const QString &text)
+void textSymbol(QPainter& p, QPointF c, const QColor& colour, const QString& text)
 {
     drawCentredText(p, c, text, letteringFont(12), colour);
 }
 
-using Symbol = std::function<void(QPainter &, QPointF)>;
+using Symbol = std::function<void(QPainter&, QPointF)>;
 
-void drawSymbolRow(QPainter &p, qreal left, qreal right, qreal y, const std::vector<Symbol> &row)
+void drawSymbolRow(QPainter& p, qreal left, qreal right, qreal y, const std::vector<Symbol>& row)
 {
     const qreal step = (right - left) / qreal(row.size());
     for (std::size_t i = 0; i < row.size(); ++i)
         row[i](p, QPointF(left + step * (qreal(i) + 0.5), y));
 }
 
-void drawWarningSymbols(QPainter &p)
+void drawWarningSymbols(QPainter& p)
 {
     const std::vector<Symbol> topLeft = {
-        [](QPainter &q, QPointF c) { arrowSymbol(q, c, green, -1); },
-        [](QPainter &q, QPointF c) { sideLightSymbol(q, c, green); },
-        [](QPainter &q, QPointF c) { headlampSymbol(q, c, green, 0.45, 5); },
-        [](QPainter &q, QPointF c) { headlampSymbol(q, c, blue, 0.0, 5); },
+        [](QPainter& q, QPointF c) { arrowSymbol(q, c, green, -1); },
+        [](QPainter& q, QPointF c) { sideLightSymbol(q, c, green); },
+        [](QPainter& q, QPointF c) { headlampSymbol(q, c, green, 0.45, 5); },
+        [](QPainter& q, QPointF c) { headlampSymbol(q, c, blue, 0.0, 5); },
     };
     const std::vector<Symbol> topRight = {
-        [](QPainter &q, QPointF c) { fogSymbol(q, c, green); },
-        [](QPainter &q, QPointF c) { hazardSymbol(q, c, red); },
-        [](QPainter &q, QPointF c) { circledLetterSymbol(q, c, red, QStringLiteral("P"), 11); },
-        [](QPainter &q, QPointF c) { arrowSymbol(q, c, green, 1); },
+        [](QPainter& q, QPointF c) { fogSymbol(q, c, green); },
+        [](QPainter& q, QPointF c) { hazardSymbol(q, c, red); },
+        [](QPainter& q, QPointF c) { circledLetterSymbol(q, c, red, QStringLiteral("P"), 11); },
+        [](QPainter& q, QPointF c) { arrowSymbol(q, c, green, 1); },
     };
     const std::vector<Symbol> bottomLeft = {
-        [](QPainter &q, QPointF c) { batterySymbol(q, c, red); },
-        [](QPainter &q, QPointF c) { oilSymbol(q, c, red); },
-        [](QPainter &q, QPointF c) { coolantSymbol(q, c, red); },
-        [](QPainter &q, QPointF c) { circledLetterSymbol(q, c, red, QStringLiteral("!"), 12); },
+        [](QPainter& q, QPointF c) { batterySymbol(q, c, red); },
+        [](QPainter& q, QPointF c) { oilSymbol(q, c, red); },
+        [](QPainter& q, QPointF c) { coolantSymbol(q, c, red); },
+        [](QPainter& q, QPointF c) { circledLetterSymbol(q, c, red, QStringLiteral("!"), 12); },
     };
     const std::vector<Symbol> bottomRight = {
-        [](QPainter &q, QPointF c) { engineSymbol(q, c, amber); },
-        [](QPainter &q, QPointF c) { circledLetterSymbol(q, c, amber, QStringLiteral("ABS"), 7); },
-        [](QPainter &q, QPointF c) { fuelSymbol(q, c, amber); },
-        [](QPainter &q, QPointF c) { textSymbol(q, c, amber, QStringLiteral("ESP")); },
+        [](QPainter& q, QPointF c) { engineSymbol(q, c, amber); },
+        [](QPainter& q, QPointF c) { circledLetterSymbol(q, c, amber, QStringLiteral("ABS"), 7); },
+        [](QPainter& q, QPointF c) { fuelSymbol(q, c, amber); },
+        [](QPainter& q, QPointF c) { textSymbol(q, c, amber, QStringLiteral("ESP")); },
     };
     drawSymbolRow(p, 40, 182, 50, topLeft);
     drawSymbolRow(p, 418, 560, 50, topRight);

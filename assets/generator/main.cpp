@@ -21,7 +21,7 @@
 
 namespace {
 
-int fail(const QString &message)
+int fail(const QString& message)
 {
     std::fprintf(stderr, "assetgen: %s\n", qPrintable(message));
     return 1;
@@ -29,7 +29,7 @@ int fail(const QString &message)
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
@@ -39,29 +39,26 @@ int main(int argc, char **argv)
     // Another typeface would silently change the lettering of the committed pictures.
     if (!QFontDatabase::families().contains(assetgen::fontFamily)) {
         return fail(QStringLiteral("the %1 typeface is not installed (Debian package "
-                                   "fonts-crosextra-carlito)").arg(assetgen::fontFamily));
+                                   "fonts-crosextra-carlito)")
+                        .arg(assetgen::fontFamily));
     }
 
     const QDir folder(args.at(1));
     if (!QDir().mkpath(folder.absolutePath()))
         return fail(QStringLiteral("cannot create the folder %1").arg(folder.absolutePath()));
 
-    const std::pair<const char *, std::function<QImage()>> pictures[] = {
-        {"fondbas.png", assetgen::bottomBandBackground},
-        {"fondhaut.png", assetgen::topBandBackground},
-        {"fondcurseur.png", assetgen::switchStrip},
-        {"boutonvolant.png", assetgen::resetButton},
-        {"temoinveilleuse.png", assetgen::sideLightTellTale},
-        {"temoincroisement.png", assetgen::dippedBeamTellTale},
-        {"temoinroute.png", assetgen::mainBeamTellTale},
-        {"tableaudebord.png", assetgen::instrumentCluster},
+    const std::pair<const char*, std::function<QImage()>> pictures[] = {
+        {"fondbas.png", assetgen::bottomBandBackground},      {"fondhaut.png", assetgen::topBandBackground},
+        {"fondcurseur.png", assetgen::switchStrip},           {"boutonvolant.png", assetgen::resetButton},
+        {"temoinveilleuse.png", assetgen::sideLightTellTale}, {"temoincroisement.png", assetgen::dippedBeamTellTale},
+        {"temoinroute.png", assetgen::mainBeamTellTale},      {"tableaudebord.png", assetgen::instrumentCluster},
     };
 
-    for (const auto &[name, draw] : pictures) {
+    for (const auto& [name, draw] : pictures) {
         QImage image;
         try {
             image = draw();
-        } catch (const std::exception &error) {
+        } catch (const std::exception& error) {
             return fail(QStringLiteral("%1: %2").arg(QLatin1String(name), QLatin1String(error.what())));
         }
         // ARGB32 (not premultiplied) makes the PNG writer store 8-bit RGBA even for opaque

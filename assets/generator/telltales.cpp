@@ -20,10 +20,7 @@ QImage blackCanvas()
     return image;
 }
 
-void beginSymbol(QPainter &painter)
-{
-    painter.setRenderHint(QPainter::Antialiasing);
-}
+void beginSymbol(QPainter& painter) { painter.setRenderHint(QPainter::Antialiasing); }
 
 // The headlamp body: a half-disc (slightly taller than wide) whose flat side faces left, where
 // the beam leaves it. Both beam symbols share it so that a cross-fade changes only the rays.
@@ -97,14 +94,8 @@ QImage sideLightTellTale()
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-QImage dippedBeamTellTale()
-{
-    return headlamp(QColor::fromRgb(sideLightGreen), 0.42);
-}
+QImage dippedBeamTellTale() { return headlamp(QColor::fromRgb(sideLightGreen), 0.42); }
 
-QImage mainBeamTellTale()
-{
-    return headlamp(QColor::fromRgb(mainBeamBlue), 0.0);
-}
+QImage mainBeamTellTale() { return headlamp(QColor::fromRgb(mainBeamBlue), 0.0); }
 
 } // namespace assetgen

@@ -11,8 +11,8 @@ namespace assetgen {
 inline constexpr QRgb sideLightGreen = 0xFF80FF00;
 inline constexpr QRgb mainBeamBlue = 0xFF00C0FF;
 
-QImage sideLightTellTale();   // green lamp bulb with short rays
-QImage dippedBeamTellTale();  // green headlamp, rays slanting down to the left
-QImage mainBeamTellTale();    // blue headlamp, horizontal rays
+QImage sideLightTellTale();  // green lamp bulb with short rays
+QImage dippedBeamTellTale(); // green headlamp, rays slanting down to the left
+QImage mainBeamTellTale();   // blue headlamp, horizontal rays
 
 } // namespace assetgen

@@ -24,8 +24,7 @@ using ui::PropertyLink;
 namespace {
 
 // A clock whose time the test sets.
-struct ManualClock
-{
+struct ManualClock {
     qint64 now = 1000;
     AnimationClock clock{[this] { return now; }};
 
@@ -37,10 +36,8 @@ struct ManualClock
 };
 
 // A float animation whose writes are recorded.
-struct RecordedFloat
-{
-    explicit RecordedFloat(AnimationClock &clock, float start = 0.0f, float stop = 180.0f,
-                           float duration = 3.0f)
+struct RecordedFloat {
+    explicit RecordedFloat(AnimationClock& clock, float start = 0.0f, float stop = 180.0f, float duration = 3.0f)
         : animation(clock)
     {
         animation.setStartValue(start);
@@ -55,19 +52,18 @@ struct RecordedFloat
 // The two turns that follow a change of mock-up: the lower band about X, the assembly about Y.
 // Each mock-up's handler restarts both with its own start and stop values, and a change runs
 // the outgoing mock-up's handler, then the incoming one's.
-struct MockupTurns
-{
+struct MockupTurns {
     enum Mockup { Sensor, Lighting };
 
     MockupTurns()
     {
-        for (FloatAnimation *turn : {&band, &assembly})
+        for (FloatAnimation* turn : {&band, &assembly})
             turn->setDuration(3.0f);
         band.setPropertySetter([this](float value) { x = value; });
         assembly.setPropertySetter([this](float value) { y = value; });
     }
 
-    static void restart(FloatAnimation &turn, float start, float stop)
+    static void restart(FloatAnimation& turn, float start, float stop)
     {
         turn.setStartValue(start);
         turn.setStopValue(stop);
@@ -101,9 +97,8 @@ struct MockupTurns
 
 // An image widget with a cross-fade on its picture, hidden and empty before first use, and
 // the owner's two moves: show it and switch the animation on; hide it.
-struct TellTale
-{
-    TellTale(AnimationClock &clock, const QImage &from, const QImage &to, float duration)
+struct TellTale {
+    TellTale(AnimationClock& clock, const QImage& from, const QImage& to, float duration)
         : animation(clock)
     {
         animation.setStartValue(from);
@@ -111,7 +106,7 @@ struct TellTale
         animation.setDuration(duration);
         animation.setParentShown([this] { return visible; });
         animation.setPictureGetter([this] { return picture; });
-        animation.setPictureSetter([this](const QImage &image) { picture = image; });
+        animation.setPictureSetter([this](const QImage& image) { picture = image; });
     }
     void reach()
     {
@@ -131,17 +126,14 @@ QImage pattern(int width, int height, int seed)
     QImage image(width, height, QImage::Format_ARGB32);
     for (int py = 0; py < height; ++py) {
         for (int px = 0; px < width; ++px) {
-            image.setPixel(px, py, qRgb((px * 3 + seed * 70) % 256, (py * 3 + seed * 30) % 256,
-                                        (px + py + seed * 110) % 256));
+            image.setPixel(px, py,
+                           qRgb((px * 3 + seed * 70) % 256, (py * 3 + seed * 30) % 256, (px + py + seed * 110) % 256));
         }
     }
     return image;
 }
 
-QImage premultiplied(const QImage &image)
-{
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
+QImage premultiplied(const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32_Premultiplied); }
 
 } // namespace
 
@@ -262,11 +254,9 @@ void TestAnim::secondChangeWithinATurnCompletesItAtOnce_data()
     QTest::addColumn<float>("yTo");
 
     QTest::newRow("sensor chosen while the lighting turn runs")
-        << int(MockupTurns::Lighting) << int(MockupTurns::Sensor) << 0.0f << 180.0f << 360.0f
-        << 0.0f;
+        << int(MockupTurns::Lighting) << int(MockupTurns::Sensor) << 0.0f << 180.0f << 360.0f << 0.0f;
     QTest::newRow("lighting chosen while the sensor turn runs")
-        << int(MockupTurns::Sensor) << int(MockupTurns::Lighting) << 360.0f << 0.0f << 0.0f
-        << 180.0f;
+        << int(MockupTurns::Sensor) << int(MockupTurns::Lighting) << 360.0f << 0.0f << 0.0f << 180.0f;
 }
 
 void TestAnim::secondChangeWithinATurnCompletesItAtOnce()
@@ -343,8 +333,7 @@ void TestAnim::runLastsItsDurationOfMeasuredTime()
         QCOMPARE(run.writes.size(), before + 1);
         if (at < 3000) {
             QVERIFY(run.animation.isRunning());
-            QVERIFY2(std::abs(run.writes.last() - 180.0 * at / 3000.0) < 1e-3,
-                     qPrintable(QString::number(at)));
+            QVERIFY2(std::abs(run.writes.last() - 180.0 * at / 3000.0) < 1e-3, qPrintable(QString::number(at)));
             QVERIFY(std::abs(run.animation.elapsedTime() - at / 1000.0) < 1e-6);
         } else {
             ended = true;
@@ -665,7 +654,7 @@ void TestAnim::animationDestroyedDuringTickIsSkipped()
         if (value > 0.0f)
             victim.reset();
     });
-    for (FloatAnimation *animation :
+    for (FloatAnimation* animation :
          {&self->animation, &destroyer.animation, &victim->animation, &survivor.animation}) {
         animation->setEnabled(true);
     }
@@ -739,7 +728,7 @@ void TestAnim::crossFadePixels()
             const int green = qRound(t * qGreen(b) + keep * qGreen(a));
             const int blue = qRound(t * qBlue(b) + keep * qBlue(a));
             // pixel() un-premultiplies; read the stored premultiplied value instead.
-            const QRgb raw = reinterpret_cast<const QRgb *>(faded.constScanLine(py))[px];
+            const QRgb raw = reinterpret_cast<const QRgb*>(faded.constScanLine(py))[px];
             worst = std::max({worst, std::abs(qAlpha(raw) - alpha), std::abs(qRed(raw) - red),
                               std::abs(qGreen(raw) - green), std::abs(qBlue(raw) - blue)});
         }
@@ -756,15 +745,14 @@ void TestAnim::crossFadeKeepsStartSize()
     const QImage faded = BitmapAnimation::crossFade(start, smallStop, 0.5f);
     QCOMPARE(faded.size(), QSize(80, 80));
     // Inside the stop picture, both; outside it, only the start picture at half opacity.
-    const QRgb inside = reinterpret_cast<const QRgb *>(faded.constScanLine(10))[10];
+    const QRgb inside = reinterpret_cast<const QRgb*>(faded.constScanLine(10))[10];
     QVERIFY(std::abs(qAlpha(inside) - 191) <= 2);
     QVERIFY(std::abs(qBlue(inside) - qRound(127.5 + 0.25 * qBlue(start.pixel(10, 10)))) <= 2);
-    const QRgb outside = reinterpret_cast<const QRgb *>(faded.constScanLine(60))[60];
+    const QRgb outside = reinterpret_cast<const QRgb*>(faded.constScanLine(60))[60];
     QVERIFY(std::abs(qAlpha(outside) - 128) <= 1);
     QVERIFY(std::abs(qRed(outside) - qRed(start.pixel(60, 60)) / 2) <= 1);
 
-    QVERIFY(BitmapAnimation::crossFade(start, pattern(100, 100, 2), 1.0f).size()
-            == QSize(80, 80));
+    QVERIFY(BitmapAnimation::crossFade(start, pattern(100, 100, 2), 1.0f).size() == QSize(80, 80));
     QVERIFY(BitmapAnimation::crossFade(QImage(), start, 0.5f).isNull());
     // No stop picture: the start picture fades out alone.
     QCOMPARE(qAlpha(BitmapAnimation::crossFade(start, QImage(), 1.0f).pixel(5, 5)), 0);

@@ -55,8 +55,11 @@ constexpr double dialThreshold = 1e-4;
 // How far a dial's value may lie from the one computed here (see the header comment).
 constexpr double dialTolerance = 1e-3;
 
-template<class E>
-QString nameOf(E e) { return QString::fromUtf8(sim::name(e).data(), qsizetype(sim::name(e).size())); }
+template <class E>
+QString nameOf(E e)
+{
+    return QString::fromUtf8(sim::name(e).data(), qsizetype(sim::name(e).size()));
+}
 QString str(QPoint p) { return QStringLiteral("(%1,%2)").arg(p.x()).arg(p.y()); }
 QString num(double v) { return QString::number(v, 'g', 9); }
 
@@ -87,9 +90,7 @@ double angularDistance(double a, double b) { return std::abs(reduced(a - b)); }
 // itself the dial takes -90. Movements within the threshold leave the value where it is.
 double expectedDialValue(double rotation, QPointF d, double current)
 {
-    const double candidate = d.isNull()
-        ? -90.0
-        : std::atan2(-d.y(), d.x()) * 180.0 / std::numbers::pi + rotation;
+    const double candidate = d.isNull() ? -90.0 : std::atan2(-d.y(), d.x()) * 180.0 / std::numbers::pi + rotation;
     return angularDistance(candidate, current) <= dialThreshold ? current : reduced(candidate);
 }
 
@@ -103,9 +104,13 @@ double expectedSliderValue(double x, const sim::WidgetDesign& d)
 }
 
 // One run: a fresh window and a fresh headless window, driven by one seed.
-class Session {
+class Session
+{
 public:
-    explicit Session(quint32 seed) : m_rng(seed), m_seed(seed) {}
+    explicit Session(quint32 seed)
+        : m_rng(seed)
+        , m_seed(seed)
+    {}
 
     bool start();
     bool act();
@@ -249,8 +254,8 @@ bool Session::pressReaches(Widget w, QPoint local) const
 QPoint Session::inWindow(Widget w, QPoint local) const
 {
     const QPoint p = screen(w, local);
-    return local + QPoint(std::min(0, m_f.viewport()->width() - 1 - p.x()),
-                          std::min(0, m_f.viewport()->height() - 1 - p.y()));
+    return local
+        + QPoint(std::min(0, m_f.viewport()->width() - 1 - p.x()), std::min(0, m_f.viewport()->height() - 1 - p.y()));
 }
 
 // A point at least 2 px outside a widget's box, on the window.
@@ -359,9 +364,9 @@ bool Session::clickRadio(Widget radio)
     if (!agree({}))
         return false;
     const bool inside = !oneIn(5);
-    const QPoint release = inside ? QPoint(between(reachable.left(), reachable.right()),
-                                           between(reachable.top(), reachable.bottom()))
-                                  : outside(radio);
+    const QPoint release = inside
+        ? QPoint(between(reachable.left(), reachable.right()), between(reachable.top(), reachable.bottom()))
+        : outside(radio);
     m_f.move(screen(radio, release));
     m_f.release(screen(radio, release));
     // A click checks the button; on the checked one it does nothing, and the reference's rule
@@ -441,8 +446,14 @@ bool Session::clickGroove()
     switch (m_rng.bounded(4)) {
     case 0: release = press; break;
     case 1: release = offThumb(); break;
-    case 2: release = thumbPoint(); where = "on the thumb"; break;
-    default: release = outside(slider); where = "off the slider"; break;
+    case 2:
+        release = thumbPoint();
+        where = "on the thumb";
+        break;
+    default:
+        release = outside(slider);
+        where = "off the slider";
+        break;
     }
     const QPoint at = screen(slider, release);
     m_f.move(at);
@@ -473,7 +484,7 @@ bool Session::slideWithKeys()
         const char* name;
     };
     static constexpr Key keys[] = {{Qt::Key_Left, "Left"}, {Qt::Key_Right, "Right"}, {Qt::Key_Up, "Up"},
-                                   {Qt::Key_Down, "Down"}, {Qt::Key_Home, "Home"}, {Qt::Key_End, "End"}};
+                                   {Qt::Key_Down, "Down"}, {Qt::Key_Home, "Home"},   {Qt::Key_End, "End"}};
     const int count = between(1, 5);
     for (int i = 0; i < count; ++i) {
         const Key& k = keys[m_rng.bounded(int(std::size(keys)))];
@@ -537,8 +548,8 @@ bool Session::pressBackground()
         if (bandRect(l).contains(p))
             label = QStringLiteral(", under %1").arg(nameOf(l));
     }
-    if (!begin(QStringLiteral("press in %1 at %2 (on %3%4)")
-                   .arg(nameOf(band), str(p), nameOf(frontmost(band, p)), label)))
+    if (!begin(
+            QStringLiteral("press in %1 at %2 (on %3%4)").arg(nameOf(band), str(p), nameOf(frontmost(band, p)), label)))
         return false;
     m_f.press(screen(band, p));
     if (!agree({}))
@@ -579,7 +590,8 @@ QStringList Session::differences() const { return ::differences(*m_f.form, m_ref
 
 } // namespace
 
-class TestOracle : public QObject {
+class TestOracle : public QObject
+{
     Q_OBJECT
 private slots:
     void sameStateAsTheReference_data();

@@ -14,7 +14,8 @@ int distance(QRgb a, QRgb b)
 }
 } // namespace
 
-class TestPixels : public QObject {
+class TestPixels : public QObject
+{
     Q_OBJECT
 private slots:
     void whiteBetweenTheBands();
@@ -57,7 +58,8 @@ void TestPixels::bandPicturesPixelForPixel()
         if (x >= panelLeft && x < panelLeft + 400)
             continue;
         for (int y : {0, 24, 49})
-            QVERIFY2(distance(shot.pixel(x, y), top.pixel(x % 1024, y)) <= 1, qPrintable(QString("top %1,%2").arg(x).arg(y)));
+            QVERIFY2(distance(shot.pixel(x, y), top.pixel(x % 1024, y)) <= 1,
+                     qPrintable(QString("top %1,%2").arg(x).arg(y)));
     }
     for (int x : {1000, 1020, width - 1}) {
         for (int y : {0, 60, 110, 139})

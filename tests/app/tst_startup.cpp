@@ -7,7 +7,8 @@
 
 using sim::Widget;
 
-class TestStartup : public QObject {
+class TestStartup : public QObject
+{
     Q_OBJECT
 private slots:
     void clientAreaAndBands();

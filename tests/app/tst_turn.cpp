@@ -75,7 +75,8 @@ QPointF projected(QSize client, QPointF inBand, double degrees)
 
 } // namespace
 
-class TestTurn : public QObject {
+class TestTurn : public QObject
+{
     Q_OBJECT
 private slots:
     void firstChangeOfMockUp();
@@ -287,8 +288,8 @@ void TestTurn::bandShowsItsBackMirrored()
         for (int x = 0; x < 1024; x += 2) {
             const QRgb a = flat.pixel(x, 387 + r);
             const QRgb b = half.pixel(x, 526 - r);
-            const int diff = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                       std::abs(qBlue(a) - qBlue(b))});
+            const int diff =
+                std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
             close += diff <= 24;
             ++total;
         }
@@ -465,15 +466,13 @@ void TestTurn::dragTurnsTheLinkedObject_data()
     QTest::addColumn<QList<double>>("path");
     QTest::addColumn<float>("designY");
 
-    QTest::newRow("rotationvolant 0 to 30, then to -20")
-        << false << Widget::rotationvolant << sim::Node::volant
-        << QList<double>{0, 5, 10, 15, 20, 25, 30, 10, -20} << 0.0f;
+    QTest::newRow("rotationvolant 0 to 30, then to -20") << false << Widget::rotationvolant << sim::Node::volant
+                                                         << QList<double>{0, 5, 10, 15, 20, 25, 30, 10, -20} << 0.0f;
     QTest::newRow("rotationtableaudebord 0 to 90 to 180")
-        << false << Widget::rotationtableaudebord << sim::Node::ensemblevolant
-        << QList<double>{0, 45, 90, 135, 180} << 0.0f;
-    QTest::newRow("rotationeclairage 180 to -90")
-        << true << Widget::rotationeclairage << sim::Node::ensembleeclairage
-        << QList<double>{180, -160, -135, -110, -90} << 180.0f;
+        << false << Widget::rotationtableaudebord << sim::Node::ensemblevolant << QList<double>{0, 45, 90, 135, 180}
+        << 0.0f;
+    QTest::newRow("rotationeclairage 180 to -90") << true << Widget::rotationeclairage << sim::Node::ensembleeclairage
+                                                  << QList<double>{180, -160, -135, -110, -90} << 180.0f;
 }
 
 void TestTurn::dragTurnsTheLinkedObject()

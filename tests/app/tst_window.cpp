@@ -10,7 +10,8 @@
 
 using sim::Widget;
 
-class TestWindow : public QObject {
+class TestWindow : public QObject
+{
     Q_OBJECT
 private slots:
     void steeringDialFollowsThePointer_data();

@@ -16,27 +16,15 @@
 
 namespace {
 
-QImage load(const char *path)
-{
-    return QImage(QString::fromLatin1(path));
-}
+QImage load(const char* path) { return QImage(QString::fromLatin1(path)); }
 
-QString hex(QRgb c)
-{
-    return QStringLiteral("%1").arg(c & 0xFFFFFFu, 6, 16, QLatin1Char('0')).toUpper();
-}
+QString hex(QRgb c) { return QStringLiteral("%1").arg(c & 0xFFFFFFu, 6, 16, QLatin1Char('0')).toUpper(); }
 
-bool isDark(QRgb c)
-{
-    return qAlpha(c) == 255 && qMax(qRed(c), qMax(qGreen(c), qBlue(c))) < 64;
-}
+bool isDark(QRgb c) { return qAlpha(c) == 255 && qMax(qRed(c), qMax(qGreen(c), qBlue(c))) < 64; }
 
-int brightness(QRgb c)
-{
-    return qRed(c) + qGreen(c) + qBlue(c);
-}
+int brightness(QRgb c) { return qRed(c) + qGreen(c) + qBlue(c); }
 
-bool allOpaque(const QImage &image)
+bool allOpaque(const QImage& image)
 {
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -51,17 +39,12 @@ bool allOpaque(const QImage &image)
 // each channel from C3E4EA (row 0) to 4FAFC4 (row 139).
 QRgb expectedBandRow(int y)
 {
-    const auto channel = [y](int top, int bottom) {
-        return int(std::lround(top + (bottom - top) * y / 139.0));
-    };
+    const auto channel = [y](int top, int bottom) { return int(std::lround(top + (bottom - top) * y / 139.0)); };
     return qRgb(channel(0xC3, 0x4F), channel(0xE4, 0xAF), channel(0xEA, 0xC4));
 }
 
 // How much lighter than the plain gradient a pixel of the bottom background is.
-int lift(const QImage &image, int x, int y)
-{
-    return brightness(image.pixel(x, y)) - brightness(expectedBandRow(y));
-}
+int lift(const QImage& image, int x, int y) { return brightness(image.pixel(x, y)) - brightness(expectedBandRow(y)); }
 
 } // namespace
 
@@ -165,8 +148,7 @@ void TestAssets::bottomBackgroundStripes()
             const QRgb pixel = image.pixel(x, y);
             const QRgb base = expectedBandRow(y);
             // Stripes only ever lighten the gradient.
-            QVERIFY2(qRed(pixel) >= qRed(base) && qGreen(pixel) >= qGreen(base)
-                         && qBlue(pixel) >= qBlue(base),
+            QVERIFY2(qRed(pixel) >= qRed(base) && qGreen(pixel) >= qGreen(base) && qBlue(pixel) >= qBlue(base),
                      qPrintable(QStringLiteral("(%1, %2) is darker than the gradient").arg(x).arg(y)));
             least = qMin(least, lift(image, x, y));
             most = qMax(most, lift(image, x, y));
@@ -175,8 +157,7 @@ void TestAssets::bottomBackgroundStripes()
         // visible part of the way to white.
         QCOMPARE(least, 0);
         const int roomToWhite = 3 * 255 - brightness(expectedBandRow(y));
-        QVERIFY2(most * 100 >= 15 * roomToWhite,
-                 qPrintable(QStringLiteral("row %1 has no visible stripe").arg(y)));
+        QVERIFY2(most * 100 >= 15 * roomToWhite, qPrintable(QStringLiteral("row %1 has no visible stripe").arg(y)));
     }
 
     // A stripe keeps its lightness one step right and one row up: the stripes rise from lower
@@ -187,8 +168,8 @@ void TestAssets::bottomBackgroundStripes()
             const int next = (x + 1) % image.width();
             const int step = std::abs(lift(image, x, y) - lift(image, next, y - 1));
             if (step > 3) {
-                QFAIL(qPrintable(QStringLiteral("stripe breaks between (%1, %2) and (%3, %4)")
-                                     .arg(x).arg(y).arg(next).arg(y - 1)));
+                QFAIL(qPrintable(
+                    QStringLiteral("stripe breaks between (%1, %2) and (%3, %4)").arg(x).arg(y).arg(next).arg(y - 1)));
             }
         }
     }
@@ -214,8 +195,7 @@ void TestAssets::switchStripPixels_data()
 
     // Each tick is 4 px wide over rows 20 ... 36; just outside it the strip or a segment shows.
     for (const int left : {5, 85, 165, 241}) {
-        for (const QPoint p : {QPoint(left, 20), QPoint(left + 3, 20), QPoint(left, 36),
-                               QPoint(left + 3, 36)}) {
+        for (const QPoint p : {QPoint(left, 20), QPoint(left + 3, 20), QPoint(left, 36), QPoint(left + 3, 36)}) {
             QTest::addRow("tick (%d, %d)", p.x(), p.y()) << p.x() << p.y() << StripPart::Tick << 0u;
         }
         QTest::addRow("above tick %d", left) << left << 19 << StripPart::Strip << 0u;
@@ -248,15 +228,10 @@ void TestAssets::switchStripPixels()
     const QRgb pixel = image.pixel(x, y);
     QCOMPARE(qAlpha(pixel), 255);
     switch (part) {
-    case StripPart::Tick:
-        QVERIFY2(isDark(pixel), qPrintable(hex(pixel)));
-        break;
-    case StripPart::Exact:
-        QCOMPARE(hex(pixel), hex(colour));
-        break;
+    case StripPart::Tick: QVERIFY2(isDark(pixel), qPrintable(hex(pixel))); break;
+    case StripPart::Exact: QCOMPARE(hex(pixel), hex(colour)); break;
     case StripPart::Strip:
-        QVERIFY2(qBlue(pixel) > qRed(pixel) && qBlue(pixel) > qGreen(pixel) && !isDark(pixel),
-                 qPrintable(hex(pixel)));
+        QVERIFY2(qBlue(pixel) > qRed(pixel) && qBlue(pixel) > qGreen(pixel) && !isDark(pixel), qPrintable(hex(pixel)));
         break;
     }
 }
@@ -426,8 +401,8 @@ void TestAssets::instrumentCluster()
 
     // A dark housing from end to end, and the round speedometer face in the middle, taller
     // than the rest of the housing.
-    for (const QPoint housing : {QPoint(24, 121), QPoint(576, 121), QPoint(300, 14),
-                                 QPoint(300, 228), QPoint(200, 60)}) {
+    for (const QPoint housing :
+         {QPoint(24, 121), QPoint(576, 121), QPoint(300, 14), QPoint(300, 228), QPoint(200, 60)}) {
         QVERIFY2(brightness(image.pixel(housing)) < 3 * 90, qPrintable(hex(image.pixel(housing))));
     }
     for (const QPoint outside : {QPoint(150, 14), QPoint(450, 228), QPoint(5, 121)})
@@ -444,13 +419,12 @@ void TestAssets::generatorReproducesCommittedPictures()
     QVERIFY2(generator.exitStatus() == QProcess::NormalExit && generator.exitCode() == 0,
              generator.readAllStandardError().constData());
 
-    for (const char *resourcePath : assets::allPictures) {
+    for (const char* resourcePath : assets::allPictures) {
         const QString name = QString::fromLatin1(resourcePath).section(QLatin1Char('/'), -1);
         const QImage committed = load(resourcePath);
         const QImage drawn(folder.filePath(name));
         QVERIFY2(!drawn.isNull(), qPrintable(name + " was not written"));
-        QVERIFY2(drawn == committed,
-                 qPrintable(name + " differs from what assetgen draws: run assetgen again"));
+        QVERIFY2(drawn == committed, qPrintable(name + " differs from what assetgen draws: run assetgen again"));
     }
 }
 
@@ -480,8 +454,8 @@ void TestAssets::contactSheet()
     p.drawImage(QRect(1140, 490, 50, 50), load(assets::temoinroute));
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.drawImage(QRect(10, 500, 600, 242), load(assets::tableaudebord));
-    p.drawImage(QRect(620, 550, 492, 198), load(assets::tableaudebord).scaled(
-                    492, 198, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    p.drawImage(QRect(620, 550, 492, 198),
+                load(assets::tableaudebord).scaled(492, 198, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     p.end();
     QVERIFY(sheet.save(target));
 }

@@ -13,7 +13,8 @@ constexpr QSize client(1024, 527);
 constexpr int bottomTop = 527 - 140;
 } // namespace
 
-class TestScreenBand : public QObject {
+class TestScreenBand : public QObject
+{
     Q_OBJECT
 private slots:
     void atRestEveryPointLandsOnItsPixel_data();
@@ -87,11 +88,15 @@ void TestScreenBand::perspective()
         const QPointF expected(512 + (0 - 512) * scale, 263.5 + (457 + y * std::cos(rad) - 263.5) * scale);
         const QPointF got = t.map(QPointF(0, v));
         QVERIFY2(qAbs(got.x() - expected.x()) < 1e-3 && qAbs(got.y() - expected.y()) < 1e-3,
-                 qPrintable(QString("v %1: got (%2, %3), expected (%4, %5)").arg(v).arg(got.x()).arg(got.y())
-                                .arg(expected.x()).arg(expected.y())));
+                 qPrintable(QString("v %1: got (%2, %3), expected (%4, %5)")
+                                .arg(v)
+                                .arg(got.x())
+                                .arg(got.y())
+                                .arg(expected.x())
+                                .arg(expected.y())));
     }
-    QVERIFY(t.map(QPointF(0, 0)).x() < 0);    // top edge nearer: wider than the window
-    QVERIFY(t.map(QPointF(0, 140)).x() > 0);  // bottom edge further: narrower
+    QVERIFY(t.map(QPointF(0, 0)).x() < 0);   // top edge nearer: wider than the window
+    QVERIFY(t.map(QPointF(0, 140)).x() > 0); // bottom edge further: narrower
 }
 
 void TestScreenBand::pointerMapsBackThroughTheTurn()

@@ -11,15 +11,9 @@ namespace {
 
 const QSizeF kClient(1024, 527);
 
-bool near(const QVector3D& a, const QVector3D& b, float tolerance)
-{
-    return (a - b).length() < tolerance;
-}
+bool near(const QVector3D& a, const QVector3D& b, float tolerance) { return (a - b).length() < tolerance; }
 
-QString text(const QVector3D& v)
-{
-    return QStringLiteral("(%1, %2, %3)").arg(v.x()).arg(v.y()).arg(v.z());
-}
+QString text(const QVector3D& v) { return QStringLiteral("(%1, %2, %3)").arg(v.x()).arg(v.y()).arg(v.z()); }
 
 } // namespace
 

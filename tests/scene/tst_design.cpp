@@ -8,10 +8,7 @@ using ui::Node;
 
 namespace {
 
-QString text(const QVector3D& v)
-{
-    return QStringLiteral("(%1, %2, %3)").arg(v.x()).arg(v.y()).arg(v.z());
-}
+QString text(const QVector3D& v) { return QStringLiteral("(%1, %2, %3)").arg(v.x()).arg(v.y()).arg(v.z()); }
 
 bool sameRotation(const QQuaternion& a, const QQuaternion& b)
 {
@@ -170,15 +167,14 @@ void TestDesign::treeAndMaterials()
     QCOMPARE(d.supportroute->meshCollection()[0]->geometry(), d.supportveilleuse->meshCollection()[0]->geometry());
     QCOMPARE(d.lamperoute->meshCollection()[0]->geometry(), d.lampe->meshCollection()[0]->geometry());
 
-    struct Lit
-    {
+    struct Lit {
         const ui::LightMaterial* m;
         QRgb diffuse;
     };
-    for (const Lit& l : {Lit{&d.couleurvolant, 0xFFD2B48C}, Lit{&d.couleursupport, 0xFFF0F8FF},
-                         Lit{&d.couleureclairage, 0xFF8FBC8F}, Lit{&d.couleurlampe, 0xFFF0E68C},
-                         Lit{&d.lampeallume, 0xFFFFFF00}, Lit{&d.couleuraxe, 0xFFFFFFFF},
-                         Lit{&d.imagetableaudebord, 0xFFFFFFFF}}) {
+    for (const Lit& l :
+         {Lit{&d.couleurvolant, 0xFFD2B48C}, Lit{&d.couleursupport, 0xFFF0F8FF}, Lit{&d.couleureclairage, 0xFF8FBC8F},
+          Lit{&d.couleurlampe, 0xFFF0E68C}, Lit{&d.lampeallume, 0xFFFFFF00}, Lit{&d.couleuraxe, 0xFFFFFFFF},
+          Lit{&d.imagetableaudebord, 0xFFFFFFFF}}) {
         QCOMPARE(l.m->diffuse(), l.diffuse);
         QCOMPARE(l.m->ambient(), QRgb(0xFF202020));
         QCOMPARE(l.m->specular(), QRgb(0xFF606060));

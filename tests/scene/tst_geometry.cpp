@@ -73,10 +73,14 @@ void TestGeometry::meshes_data() const
     QTest::newRow("box") << QStringLiteral("box") << low << high << true;
     QTest::newRow("rounded box") << QStringLiteral("rounded box") << low << high << true;
     QTest::newRow("cylinder") << QStringLiteral("cylinder") << low << high << true;
-    QTest::newRow("steering wheel") << QStringLiteral("steering wheel") << QList<float>{-5, -2.9134f, -5} << QList<float>{5, 0.5906f, 4.1124f} << false;
-    QTest::newRow("lamp housing") << QStringLiteral("lamp housing") << QList<float>{-6.6026f, -1.5215f, -1.5215f} << QList<float>{0, 0.537f, -0.5373f} << true;
-    QTest::newRow("lamp holder") << QStringLiteral("lamp holder") << QList<float>{-1.9685f, -1.9685f, -0.3937f} << QList<float>{1.9685f, 1.9685f, 0} << true;
-    QTest::newRow("lamp lens") << QStringLiteral("lamp lens") << QList<float>{-1.9685f, -0.3937f, -1.9685f} << QList<float>{1.9685f, 0, 1.9685f} << true;
+    QTest::newRow("steering wheel") << QStringLiteral("steering wheel") << QList<float>{-5, -2.9134f, -5}
+                                    << QList<float>{5, 0.5906f, 4.1124f} << false;
+    QTest::newRow("lamp housing") << QStringLiteral("lamp housing") << QList<float>{-6.6026f, -1.5215f, -1.5215f}
+                                  << QList<float>{0, 0.537f, -0.5373f} << true;
+    QTest::newRow("lamp holder") << QStringLiteral("lamp holder") << QList<float>{-1.9685f, -1.9685f, -0.3937f}
+                                 << QList<float>{1.9685f, 1.9685f, 0} << true;
+    QTest::newRow("lamp lens") << QStringLiteral("lamp lens") << QList<float>{-1.9685f, -0.3937f, -1.9685f}
+                               << QList<float>{1.9685f, 0, 1.9685f} << true;
 }
 
 void TestGeometry::bounds()

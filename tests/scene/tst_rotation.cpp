@@ -25,7 +25,9 @@ bool sameRotation(const QQuaternion& a, const QQuaternion& b, float tolerance = 
 
 QQuaternion q(Axis axis, float degrees)
 {
-    const QVector3D v = axis == Axis::X ? QVector3D(1, 0, 0) : axis == Axis::Y ? QVector3D(0, 1, 0) : QVector3D(0, 0, 1);
+    const QVector3D v = axis == Axis::X ? QVector3D(1, 0, 0)
+        : axis == Axis::Y               ? QVector3D(0, 1, 0)
+                                        : QVector3D(0, 0, 1);
     return QQuaternion::fromAxisAndAngle(v, degrees);
 }
 
@@ -58,34 +60,34 @@ private slots:
 
 void TestRotation::rule_data()
 {
-    QTest::addColumn<QVector3D>("design");             // loaded angles
-    QTest::addColumn<std::vector<float>>("writes");    // successive writes to Y
+    QTest::addColumn<QVector3D>("design");          // loaded angles
+    QTest::addColumn<std::vector<float>>("writes"); // successive writes to Y
     QTest::addColumn<bool>("lastTurned");
-    QTest::addColumn<float>("holds");                  // Y component afterwards
-    QTest::addColumn<float>("saved");                  // saved Y afterwards
-    QTest::addColumn<float>("netTurn");                // orientation = design x Q(Y, netTurn)
+    QTest::addColumn<float>("holds");   // Y component afterwards
+    QTest::addColumn<float>("saved");   // saved Y afterwards
+    QTest::addColumn<float>("netTurn"); // orientation = design x Q(Y, netTurn)
 
     QTest::newRow("0 to 30") << QVector3D() << std::vector<float>{30} << true << 30.f << 30.f << 30.f;
-    QTest::newRow("30 then -30: d = 300") << QVector3D() << std::vector<float>{30, -30} << true << 330.f << -30.f << -30.f;
+    QTest::newRow("30 then -30: d = 300")
+        << QVector3D() << std::vector<float>{30, -30} << true << 330.f << -30.f << -30.f;
     QTest::newRow("same value again") << QVector3D() << std::vector<float>{30, 30} << false << 30.f << 30.f << 30.f;
-    QTest::newRow("reduced value written back") << QVector3D() << std::vector<float>{30, -30, 330} << false << 330.f
-                                                 << -30.f << -30.f;
+    QTest::newRow("reduced value written back")
+        << QVector3D() << std::vector<float>{30, -30, 330} << false << 330.f << -30.f << -30.f;
     QTest::newRow("360 turns nothing") << QVector3D() << std::vector<float>{360} << false << 360.f << 0.f << 0.f;
-    QTest::newRow("360 then 0 turns nothing") << QVector3D() << std::vector<float>{360, 0} << false << 0.f << 0.f
-                                              << 0.f;
+    QTest::newRow("360 then 0 turns nothing")
+        << QVector3D() << std::vector<float>{360, 0} << false << 0.f << 0.f << 0.f;
     QTest::newRow("725 turns 5") << QVector3D() << std::vector<float>{725} << true << 5.f << 725.f << 5.f;
     QTest::newRow("-725 turns 355") << QVector3D() << std::vector<float>{-725} << true << 355.f << -725.f << -5.f;
-    QTest::newRow("whole turn after rounding") << QVector3D() << std::vector<float>{-1e-6f} << false << -1e-6f << 0.f
-                                               << 0.f;
-    QTest::newRow("design 180: 180 does nothing") << QVector3D(0, 180, 0) << std::vector<float>{180} << false << 180.f
-                                                  << 180.f << 0.f;
-    QTest::newRow("design 180: -90 gives 270") << QVector3D(0, 180, 0) << std::vector<float>{-90} << true << 270.f
-                                               << -90.f << 90.f;
-    QTest::newRow("design 240 X: 45 then 0 restores") << QVector3D(240, 0, 0) << std::vector<float>{45, 0} << true
-                                                      << 0.f << 0.f << 0.f;
-    QTest::newRow("many steps: only the last counts") << QVector3D(240, 0, 0)
-                                                      << std::vector<float>{10, 170, -95, 400, 12.5f} << true << 12.5f
-                                                      << 12.5f << 12.5f;
+    QTest::newRow("whole turn after rounding")
+        << QVector3D() << std::vector<float>{-1e-6f} << false << -1e-6f << 0.f << 0.f;
+    QTest::newRow("design 180: 180 does nothing")
+        << QVector3D(0, 180, 0) << std::vector<float>{180} << false << 180.f << 180.f << 0.f;
+    QTest::newRow("design 180: -90 gives 270")
+        << QVector3D(0, 180, 0) << std::vector<float>{-90} << true << 270.f << -90.f << 90.f;
+    QTest::newRow("design 240 X: 45 then 0 restores")
+        << QVector3D(240, 0, 0) << std::vector<float>{45, 0} << true << 0.f << 0.f << 0.f;
+    QTest::newRow("many steps: only the last counts")
+        << QVector3D(240, 0, 0) << std::vector<float>{10, 170, -95, 400, 12.5f} << true << 12.5f << 12.5f << 12.5f;
 }
 
 void TestRotation::rule()

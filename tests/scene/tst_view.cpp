@@ -24,10 +24,7 @@ namespace {
 
 const QSize kClient(1024, 527);
 
-QString hex(QRgb c)
-{
-    return QStringLiteral("%1").arg(c, 8, 16, QLatin1Char('0'));
-}
+QString hex(QRgb c) { return QStringLiteral("%1").arg(c, 8, 16, QLatin1Char('0')); }
 
 int difference(QRgb a, QRgb b)
 {
@@ -46,10 +43,7 @@ QRgb toRgb(const QVector3D& c)
     return qRgb(channel(c.x()), channel(c.y()), channel(c.z()));
 }
 
-QVector3D channels(QRgb c)
-{
-    return {qRed(c) / 255.0f, qGreen(c) / 255.0f, qBlue(c) / 255.0f};
-}
+QVector3D channels(QRgb c) { return {qRed(c) / 255.0f, qGreen(c) / 255.0f, qBlue(c) / 255.0f}; }
 
 // The lit colour of a surface point by the lighting formula: one white directional light
 // travelling along +Z, the highlight taken toward the camera's eye.
@@ -163,7 +157,8 @@ void TestView::clientAreaFollowsTheWindow()
     // The scene is projected over the whole new client area: the origin in its centre.
     const QImage shot = scenefixture::grabFrame(*m_view);
     QCOMPARE(shot.size(), QSize(800, 400));
-    const QVector3D wheel = m_view->camera().project(m_design->volant->worldTransform().map(QVector3D()), QSizeF(800, 400));
+    const QVector3D wheel =
+        m_view->camera().project(m_design->volant->worldTransform().map(QVector3D()), QSizeF(800, 400));
     QVERIFY(difference(pixelAt(shot, wheel), 0xFFFFFFFF) > 40);
 }
 
@@ -269,8 +264,9 @@ void TestView::lampsFacingTheViewer()
     const QRgb actual = shot.pixel(pixel.toPoint());
     const int got[3] = {qRed(actual), qGreen(actual), qBlue(actual)};
     for (int k = 0; k < 3; ++k)
-        QVERIFY2(got[k] >= low[k] - 2 && got[k] <= high[k] + 2,
-                 qPrintable(hex(actual) + QStringLiteral(" channel %1 expected %2..%3").arg(k).arg(low[k]).arg(high[k])));
+        QVERIFY2(
+            got[k] >= low[k] - 2 && got[k] <= high[k] + 2,
+            qPrintable(hex(actual) + QStringLiteral(" channel %1 expected %2..%3").arg(k).arg(low[k]).arg(high[k])));
     // Red and green saturate; blue tells a lit lamp (at most 0.1255 + 0.3765) from an unlit one
     // (at least 0.6745).
     QCOMPARE(qRed(actual), 255);
@@ -317,9 +313,9 @@ void TestView::pictureKeepsItsColours()
                     continue;
                 ++checked;
                 const QRgb actual = pixelAt(shot, at);
-                QVERIFY2(difference(actual, scenefixture::kQuadrant[i]) <= 2,
-                         qPrintable(QStringLiteral("quadrant %1 at %2, %3: ").arg(i).arg(at.x()).arg(at.y())
-                                    + hex(actual)));
+                QVERIFY2(
+                    difference(actual, scenefixture::kQuadrant[i]) <= 2,
+                    qPrintable(QStringLiteral("quadrant %1 at %2, %3: ").arg(i).arg(at.x()).arg(at.y()) + hex(actual)));
             }
         }
     }

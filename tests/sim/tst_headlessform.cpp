@@ -9,7 +9,8 @@
 
 using namespace sim;
 
-class TestHeadlessForm : public QObject {
+class TestHeadlessForm : public QObject
+{
     Q_OBJECT
 private slots:
     void startState();
@@ -48,8 +49,8 @@ void TestHeadlessForm::startState()
         QCOMPARE(form.material(m), Material::couleursupport);
     for (Model m : {Model::lampe, Model::lamperoute, Model::lampecroisement})
         QCOMPARE(form.material(m), Material::couleurlampe);
-    for (Animation a : {Animation::rotationpanneau, Animation::rotationsignalisation,
-                        Animation::animationcroisement, Animation::animationroute})
+    for (Animation a : {Animation::rotationpanneau, Animation::rotationsignalisation, Animation::animationcroisement,
+                        Animation::animationroute})
         QVERIFY(!form.animation(a).enabled);
 }
 

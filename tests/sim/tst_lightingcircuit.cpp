@@ -9,7 +9,8 @@
 
 using namespace sim;
 
-class TestLightingCircuit : public QObject {
+class TestLightingCircuit : public QObject
+{
     Q_OBJECT
 private slots:
     void rows_data();
@@ -27,8 +28,8 @@ void TestLightingCircuit::rows_data()
     QTest::addColumn<float>("position");
     QTest::addColumn<QStringList>("effects");
 
-    const auto row = [](QString lampe, QString croisement, QString route, QString name,
-                        QString shown, QString animation, QString complete, QString simplified) {
+    const auto row = [](QString lampe, QString croisement, QString route, QString name, QString shown,
+                        QString animation, QString complete, QString simplified) {
         QStringList e = {"material lampe " + lampe, "material lampecroisement " + croisement,
                          "material lamperoute " + route, "text nomeclairage " + name};
         for (QString t : {"temoinveilleuse", "temoincroisement", "temoinroute"})
@@ -42,13 +43,17 @@ void TestLightingCircuit::rows_data()
         return e;
     };
     QTest::newRow("0: off") << 2.0f << 0.0f
-        << row("couleurlampe", "couleurlampe", "couleurlampe", "Feux éteints", "", "", "0000000000", "1111110000000");
+                            << row("couleurlampe", "couleurlampe", "couleurlampe", "Feux éteints", "", "", "0000000000",
+                                   "1111110000000");
     QTest::newRow("1: position lights") << 0.0f << 1.0f
-        << row("lampeallume", "couleurlampe", "couleurlampe", "feux de position", "temoinveilleuse", "", "4000080000", "1111110000100");
+                                        << row("lampeallume", "couleurlampe", "couleurlampe", "feux de position",
+                                               "temoinveilleuse", "", "4000080000", "1111110000100");
     QTest::newRow("2: dipped beam") << 0.0f << 2.0f
-        << row("lampeallume", "lampeallume", "couleurlampe", "feux de croisement", "temoincroisement", "animationcroisement", "8000100000", "1111110001000");
+                                    << row("lampeallume", "lampeallume", "couleurlampe", "feux de croisement",
+                                           "temoincroisement", "animationcroisement", "8000100000", "1111110001000");
     QTest::newRow("3: main beam") << 0.0f << 3.0f
-        << row("lampeallume", "couleurlampe", "lampeallume", "feux de route", "temoinroute", "animationroute", "0800300000", "1111110010000");
+                                  << row("lampeallume", "couleurlampe", "lampeallume", "feux de route", "temoinroute",
+                                         "animationroute", "0800300000", "1111110010000");
 }
 
 void TestLightingCircuit::rows()

@@ -45,21 +45,31 @@ struct Shown {
     bool lighting;
 };
 constexpr Shown shownByMockup[] = {
-    {Widget::rotationvolant, true, false},      {Widget::boutonvolant, true, false},
-    {Widget::angle, true, false},               {Widget::Label3, true, false},
-    {Widget::rotationtableaudebord, true, false}, {Widget::rotationeclairage, false, true},
-    {Widget::positioneclairage, false, true},   {Widget::fondcurseur, false, true},
-    {Widget::nomeclairage, false, true},        {Widget::temoinveilleuse, false, false},
-    {Widget::temoincroisement, false, false},   {Widget::temoinroute, false, false},
-    {Widget::tramecomplete, false, true},       {Widget::tramesimplifie, false, true},
-    {Widget::Edit1, true, true},                {Widget::hexa, true, true},
-    {Widget::Label4, true, true},               {Widget::Label6, true, true},
+    {Widget::rotationvolant, true, false},
+    {Widget::boutonvolant, true, false},
+    {Widget::angle, true, false},
+    {Widget::Label3, true, false},
+    {Widget::rotationtableaudebord, true, false},
+    {Widget::rotationeclairage, false, true},
+    {Widget::positioneclairage, false, true},
+    {Widget::fondcurseur, false, true},
+    {Widget::nomeclairage, false, true},
+    {Widget::temoinveilleuse, false, false},
+    {Widget::temoincroisement, false, false},
+    {Widget::temoinroute, false, false},
+    {Widget::tramecomplete, false, true},
+    {Widget::tramesimplifie, false, true},
+    {Widget::Edit1, true, true},
+    {Widget::hexa, true, true},
+    {Widget::Label4, true, true},
+    {Widget::Label6, true, true},
     {Widget::binaire, false, false},
 };
 
 } // namespace
 
-class TestMockupSelection : public QObject {
+class TestMockupSelection : public QObject
+{
     Q_OBJECT
 private slots:
     void widgetStatesPerMockup_data();
@@ -85,13 +95,12 @@ void TestMockupSelection::widgetStatesPerMockup_data()
     QTest::newRow("lighting then sensor") << QStringList({"check choixeclairage", "check choixcapteur"}) << false;
     QTest::newRow("37° then lighting then sensor")
         << QStringList({"dial rotationvolant 37", "check choixeclairage", "check choixcapteur"}) << false;
-    QTest::newRow("37° then lighting")
-        << QStringList({"dial rotationvolant 37", "check choixeclairage"}) << true;
+    QTest::newRow("37° then lighting") << QStringList({"dial rotationvolant 37", "check choixeclairage"}) << true;
     QTest::newRow("main beam, simplified, then sensor")
         << QStringList({"check choixeclairage", "slider 3", "check tramesimplifie", "check choixcapteur"}) << false;
-    QTest::newRow("main beam, simplified, then sensor, then lighting")
-        << QStringList({"check choixeclairage", "slider 3", "check tramesimplifie", "check choixcapteur",
-                        "check choixeclairage"}) << true;
+    QTest::newRow("main beam, simplified, then sensor, then lighting") << QStringList(
+        {"check choixeclairage", "slider 3", "check tramesimplifie", "check choixcapteur", "check choixeclairage"})
+                                                                       << true;
 }
 
 void TestMockupSelection::widgetStatesPerMockup()
@@ -103,8 +112,10 @@ void TestMockupSelection::widgetStatesPerMockup()
     play(form, actions);
 
     const auto text = [&](Widget w) { return q(form.widget(w).text); };
-    QCOMPARE(text(Widget::Label5), lighting ? "Simulateur circuit éclairage" : "Simulateur capteur numérique angle volant");
-    QCOMPARE(text(Widget::Label1), lighting ? "Commodo éclairage (actionner le curseur pour allumer)" : "Rotation volant");
+    QCOMPARE(text(Widget::Label5),
+             lighting ? "Simulateur circuit éclairage" : "Simulateur capteur numérique angle volant");
+    QCOMPARE(text(Widget::Label1),
+             lighting ? "Commodo éclairage (actionner le curseur pour allumer)" : "Rotation volant");
     QCOMPARE(form.widget(Widget::Label1).x, lighting ? 20.0f : 176.0f);
     QCOMPARE(text(Widget::Label2), lighting ? "Rotation support éclairage" : "Rotation tableau de bord");
     QCOMPARE(text(Widget::Edit1), lighting ? "094" : "305");
@@ -134,9 +145,11 @@ void TestMockupSelection::frameDisplay_data()
     QTest::addColumn<QStringList>("handlers");
 
     QTest::newRow("simplified") << QStringList({"check tramesimplifie"}) << true
-        << QStringList({"> tramecompleteChange", "< tramecompleteChange", "> tramesimplifieChange", "< tramesimplifieChange"});
+                                << QStringList({"> tramecompleteChange", "< tramecompleteChange",
+                                                "> tramesimplifieChange", "< tramesimplifieChange"});
     QTest::newRow("back to complete") << QStringList({"check tramesimplifie", "check tramecomplete"}) << false
-        << QStringList({"> tramesimplifieChange", "< tramesimplifieChange", "> tramecompleteChange", "< tramecompleteChange"});
+                                      << QStringList({"> tramesimplifieChange", "< tramesimplifieChange",
+                                                      "> tramecompleteChange", "< tramecompleteChange"});
 }
 
 void TestMockupSelection::frameDisplay()
@@ -168,12 +181,15 @@ void TestMockupSelection::changeOfMockupNesting_data()
     QTest::addColumn<QStringList>("handlers");
 
     QTest::newRow("lighting from start") << QStringList() << "check choixeclairage"
-        << QStringList({"> choixcapteurChange", "< choixcapteurChange", "> choixeclairageChange", "< choixeclairageChange"});
-    QTest::newRow("lighting with the dial at 37°") << QStringList({"dial rotationvolant 37"}) << "check choixeclairage"
+                                         << QStringList({"> choixcapteurChange", "< choixcapteurChange",
+                                                         "> choixeclairageChange", "< choixeclairageChange"});
+    QTest::newRow("lighting with the dial at 37°")
+        << QStringList({"dial rotationvolant 37"}) << "check choixeclairage"
         << QStringList({"> choixcapteurChange", "> changeranglevolant", "< changeranglevolant", "< choixcapteurChange",
                         "> choixeclairageChange", "< choixeclairageChange"});
     QTest::newRow("sensor from position 0") << QStringList({"check choixeclairage"}) << "check choixcapteur"
-        << QStringList({"> choixeclairageChange", "< choixeclairageChange", "> choixcapteurChange", "< choixcapteurChange"});
+                                            << QStringList({"> choixeclairageChange", "< choixeclairageChange",
+                                                            "> choixcapteurChange", "< choixcapteurChange"});
     QTest::newRow("sensor from main beam, simplified")
         << QStringList({"check choixeclairage", "slider 3", "check tramesimplifie"}) << "check choixcapteur"
         << QStringList({"> choixeclairageChange", "> positioneclairageChange", "< positioneclairageChange",
@@ -202,7 +218,8 @@ void TestMockupSelection::reselectingRunsNothing_data()
 
     QTest::newRow("sensor at start") << QStringList() << "check choixcapteur";
     QTest::newRow("sensor with the dial at 37°") << QStringList({"dial rotationvolant 37"}) << "check choixcapteur";
-    QTest::newRow("lighting in position 2") << QStringList({"check choixeclairage", "slider 2"}) << "check choixeclairage";
+    QTest::newRow("lighting in position 2")
+        << QStringList({"check choixeclairage", "slider 2"}) << "check choixeclairage";
     QTest::newRow("complete display") << QStringList({"check choixeclairage"}) << "check tramecomplete";
 }
 
@@ -227,7 +244,8 @@ void TestMockupSelection::turnAnimationsRestartWithTheIncomingValues_data()
     QTest::addColumn<float>("signalisationStop");
 
     QTest::newRow("lighting") << QStringList({"check choixeclairage"}) << 360.0f << 0.0f << 0.0f << 180.0f;
-    QTest::newRow("sensor") << QStringList({"check choixeclairage", "check choixcapteur"}) << 0.0f << 360.0f << 180.0f << 0.0f;
+    QTest::newRow("sensor") << QStringList({"check choixeclairage", "check choixcapteur"}) << 0.0f << 360.0f << 180.0f
+                            << 0.0f;
 }
 
 void TestMockupSelection::turnAnimationsRestartWithTheIncomingValues()
@@ -255,12 +273,12 @@ void TestMockupSelection::turnAnimationsRestartWithTheIncomingValues()
             restarts << q(e);
     }
     QCOMPARE(restarts.size(), 16);
-    QCOMPARE(restarts.mid(8), QStringList({
-        QString("start rotationpanneau %1").arg(panneauStart), QString("stop rotationpanneau %1").arg(panneauStop),
-        "enable rotationpanneau 0", "enable rotationpanneau 1",
-        QString("start rotationsignalisation %1").arg(signalisationStart),
-        QString("stop rotationsignalisation %1").arg(signalisationStop),
-        "enable rotationsignalisation 0", "enable rotationsignalisation 1"}));
+    QCOMPARE(restarts.mid(8),
+             QStringList({QString("start rotationpanneau %1").arg(panneauStart),
+                          QString("stop rotationpanneau %1").arg(panneauStop), "enable rotationpanneau 0",
+                          "enable rotationpanneau 1", QString("start rotationsignalisation %1").arg(signalisationStart),
+                          QString("stop rotationsignalisation %1").arg(signalisationStop),
+                          "enable rotationsignalisation 0", "enable rotationsignalisation 1"}));
 }
 
 void TestMockupSelection::theTwoRadioGroupsAreIndependent()

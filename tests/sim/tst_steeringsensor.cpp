@@ -8,7 +8,8 @@
 
 using namespace sim;
 
-class TestSteeringSensor : public QObject {
+class TestSteeringSensor : public QObject
+{
     Q_OBJECT
 private slots:
     void frame_data();
@@ -53,7 +54,7 @@ void addFrameRows(bool withMinus180)
         QTest::newRow("-180") << -180.0f << -180.0 << "-180°" << "F8F80007DB00";
     QTest::newRow("-179.9") << -179.9f << -180.0 << "-180°" << "F8F80007DB00";
     QTest::newRow("-0.3") << -0.3f << 0.0 << "0°" << "00000007DB00";
-        // clang-format on
+    // clang-format on
 }
 } // namespace
 
@@ -108,10 +109,10 @@ void TestSteeringSensor::resetAfterATurn()
     form.logging = true;
     form.boutonvolantClick();
     // The dial's change runs the update inside the click, before the wheel is set.
-    QCOMPARE(qlist(form.log), QStringList({
-        "> boutonvolantClick", "dial rotationvolant 0", "> changeranglevolant", "text angle 0°",
-        "text hexa 00000007DB00", "< changeranglevolant", "rotation volant Y 0", "text angle 0°",
-        "text hexa 00000007DB00", "< boutonvolantClick"}));
+    QCOMPARE(qlist(form.log),
+             QStringList({"> boutonvolantClick", "dial rotationvolant 0", "> changeranglevolant", "text angle 0°",
+                          "text hexa 00000007DB00", "< changeranglevolant", "rotation volant Y 0", "text angle 0°",
+                          "text hexa 00000007DB00", "< boutonvolantClick"}));
     QCOMPARE(form.dialValue(Widget::rotationvolant), 0.0f);
     QCOMPARE(form.angle1, 0.0);
     QCOMPARE(form.rotation(Node::volant, Axis::Y).held, 0.0f);
@@ -137,9 +138,9 @@ void TestSteeringSensor::resetFromAFraction()
     QCOMPARE(q(form.widget(Widget::angle).text), QString("0°"));
     form.logging = true;
     form.boutonvolantClick();
-    QCOMPARE(handlerTrace(form.log),
-             QStringList({"> boutonvolantClick", "> changeranglevolant", "< changeranglevolant",
-                          "< boutonvolantClick"}));
+    QCOMPARE(
+        handlerTrace(form.log),
+        QStringList({"> boutonvolantClick", "> changeranglevolant", "< changeranglevolant", "< boutonvolantClick"}));
     QCOMPARE(form.dialValue(Widget::rotationvolant), 0.0f);
     QCOMPARE(q(form.widget(Widget::hexa).text), QString("00000007DB00"));
 }

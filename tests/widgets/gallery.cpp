@@ -72,7 +72,7 @@ QImage tellTale()
 
 } // namespace
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
@@ -84,54 +84,54 @@ int main(int argc, char *argv[])
     window.resize(900, 190);
     ui::markAsBand(&window);
 
-    auto *fill = new ui::Rectangle(&window);
+    auto* fill = new ui::Rectangle(&window);
     fill->setGeometry(0, 0, 900, 190);
     fill->setFill(background({900, 190}));
 
-    auto *button = new ui::PictureButton(&window);
+    auto* button = new ui::PictureButton(&window);
     button->setGeometry(24, 40, 123, 50);
     button->setPicture(buttonPicture());
 
-    auto *dial = new ui::Dial(&window);
+    auto* dial = new ui::Dial(&window);
     dial->setGeometry(160, 8, 100, 100);
     dial->setRotationAngle(-90);
     dial->loadValue(30);
     dial->setCursor(Qt::PointingHandCursor);
 
-    auto *caption = new ui::Label("Rotation volant", &window);
+    auto* caption = new ui::Label("Rotation volant", &window);
     caption->setGeometry(176, 120, 337, 23);
-    auto *cut = new ui::Label("Commodo éclairage (actionner le curseur pour allumer)", &window);
+    auto* cut = new ui::Label("Commodo éclairage (actionner le curseur pour allumer)", &window);
     cut->setGeometry(24, 150, 150, 23);
 
-    auto *panel = new ui::Panel(&window);
+    auto* panel = new ui::Panel(&window);
     panel->setGeometry(294, 30, 273, 81);
-    auto *angle = new ui::EditBox(panel);
+    auto* angle = new ui::EditBox(panel);
     angle->setGeometry(8, 16, 73, 49);
     angle->setText("30°");
-    auto *ident = new ui::EditBox(panel);
+    auto* ident = new ui::EditBox(panel);
     ident->setGeometry(96, 16, 41, 49);
     ident->setText("305");
-    auto *hexa = new ui::EditBox(panel);
+    auto* hexa = new ui::EditBox(panel);
     hexa->setGeometry(152, 16, 113, 49);
     hexa->setText("012C0007DB00");
 
-    auto *data = new ui::Label("données", &window);
+    auto* data = new ui::Label("données", &window);
     data->setGeometry(472, 120, 65, 23);
 
-    auto *strip = new ui::Picture(&window);
+    auto* strip = new ui::Picture(&window);
     strip->setGeometry(584, 8, 50, 50);
     strip->setPicture(tellTale());
 
-    auto *slider = new ui::Slider(&window);
+    auto* slider = new ui::Slider(&window);
     slider->setGeometry(584, 80, 241, 20);
     slider->setMaximum(3);
     slider->loadValue(1);
     slider->setCursor(Qt::PointingHandCursor);
 
-    auto *full = new ui::RadioButton("Trame complète (hexa)", &window);
+    auto* full = new ui::RadioButton("Trame complète (hexa)", &window);
     full->setGeometry(720, 110, 153, 23);
     full->loadChecked(true);
-    auto *simple = new ui::RadioButton("Trame simplifiée (binaire)", &window);
+    auto* simple = new ui::RadioButton("Trame simplifiée (binaire)", &window);
     simple->setGeometry(720, 140, 177, 23);
 
     window.show();

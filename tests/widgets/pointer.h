@@ -12,27 +12,24 @@
 class Pointer
 {
 public:
-    void press(QWidget *w, QPoint pos, Qt::MouseButton button = Qt::LeftButton)
+    void press(QWidget* w, QPoint pos, Qt::MouseButton button = Qt::LeftButton)
     {
         QTest::mousePress(window(w), button, {}, at(w, pos));
     }
     // With a button held this is a drag step; Qt 6 delivers it to the widget holding the grab.
-    void move(QWidget *w, QPoint pos) { QTest::mouseMove(window(w), at(w, pos)); }
-    void release(QWidget *w, QPoint pos, Qt::MouseButton button = Qt::LeftButton)
+    void move(QWidget* w, QPoint pos) { QTest::mouseMove(window(w), at(w, pos)); }
+    void release(QWidget* w, QPoint pos, Qt::MouseButton button = Qt::LeftButton)
     {
         QTest::mouseRelease(window(w), button, {}, at(w, pos));
     }
-    void click(QWidget *w, QPoint pos, Qt::MouseButton button = Qt::LeftButton)
+    void click(QWidget* w, QPoint pos, Qt::MouseButton button = Qt::LeftButton)
     {
         press(w, pos, button);
         release(w, pos, button);
     }
-    void doubleClick(QWidget *w, QPoint pos)
-    {
-        QTest::mouseDClick(window(w), Qt::LeftButton, {}, at(w, pos));
-    }
+    void doubleClick(QWidget* w, QPoint pos) { QTest::mouseDClick(window(w), Qt::LeftButton, {}, at(w, pos)); }
     // A press at `from`, one move per point of `path`, a release at the path's last point.
-    void drag(QWidget *w, QPoint from, const QList<QPoint> &path)
+    void drag(QWidget* w, QPoint from, const QList<QPoint>& path)
     {
         press(w, from);
         for (QPoint p : path)
@@ -41,12 +38,12 @@ public:
     }
 
 private:
-    static QWindow *window(QWidget *w) { return w->window()->windowHandle(); }
-    static QPoint at(QWidget *w, QPoint pos) { return w->mapTo(w->window(), pos); }
+    static QWindow* window(QWidget* w) { return w->window()->windowHandle(); }
+    static QPoint at(QWidget* w, QPoint pos) { return w->mapTo(w->window(), pos); }
 };
 
 // Shows `host` as a top-level window and waits until it can take pointer and keys.
-inline bool showAndActivate(QWidget &host)
+inline bool showAndActivate(QWidget& host)
 {
     host.show();
     host.activateWindow();

@@ -39,15 +39,12 @@ private:
     // Every report, in order: "c:<value>" for changed(), "u:<value>" for userChanged().
     QStringList m_log;
     std::unique_ptr<QWidget> m_host;
-    Dial *m_dial = nullptr;
+    Dial* m_dial = nullptr;
     Pointer m_pointer;
     static constexpr QPoint centre{50, 50};
 };
 
-static QString num(float v)
-{
-    return QString::number(double(v), 'g', 6);
-}
+static QString num(float v) { return QString::number(double(v), 'g', 6); }
 
 void TestDial::init()
 {
@@ -61,10 +58,7 @@ void TestDial::init()
     QVERIFY(showAndActivate(*m_host));
 }
 
-void TestDial::cleanup()
-{
-    m_host.reset();
-}
+void TestDial::cleanup() { m_host.reset(); }
 
 void TestDial::setValueNormalises_data()
 {
@@ -97,8 +91,8 @@ void TestDial::setValueNormalises()
     m_dial->setValue(set);
     QCOMPARE(m_dial->value(), expected);
     // A report, inside the call, only when the value changed; never a pointer report.
-    const QStringList wanted = expected == m_dial->normalized(start)
-            ? QStringList() : QStringList{"c:" + num(expected)};
+    const QStringList wanted =
+        expected == m_dial->normalized(start) ? QStringList() : QStringList{"c:" + num(expected)};
     QCOMPARE(m_log, wanted);
 }
 
@@ -161,8 +155,7 @@ void TestDial::pressAndReleaseWithoutMovementReportNothing()
 void TestDial::dragBackToStartReportsEveryStepButNothingAtRelease()
 {
     m_dial->setRotationAngle(-90.0f);
-    m_pointer.drag(m_dial, centre + QPoint(0, -30),
-                   {centre + QPoint(-30, 0), centre + QPoint(0, -30)});
+    m_pointer.drag(m_dial, centre + QPoint(0, -30), {centre + QPoint(-30, 0), centre + QPoint(0, -30)});
     QCOMPARE(m_dial->value(), 0.0f);
     QCOMPARE(m_log, (QStringList{"c:90", "u:90", "c:0", "u:0"}));
 }
@@ -213,8 +206,8 @@ void TestDial::onlyThePrimaryButtonTurnsIt()
     m_pointer.press(m_dial, centre + QPoint(0, -30), Qt::RightButton);
     m_pointer.move(m_dial, centre + QPoint(-30, 0));
     m_pointer.release(m_dial, centre + QPoint(-30, 0), Qt::RightButton);
-    QWheelEvent wheel(QPointF(centre), m_dial->mapToGlobal(QPointF(centre)), QPoint(),
-                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(centre), m_dial->mapToGlobal(QPointF(centre)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(m_dial, &wheel);
     QVERIFY(wheel.isAccepted()); // and it goes no further
     QCOMPARE(m_dial->value(), 0.0f);
@@ -224,7 +217,7 @@ void TestDial::onlyThePrimaryButtonTurnsIt()
 void TestDial::neverTakesTheFocus()
 {
     m_dial->setRotationAngle(-90.0f);
-    auto *edit = new ui::EditBox(m_host.get());
+    auto* edit = new ui::EditBox(m_host.get());
     edit->setGeometry(0, 0, 80, 20);
     edit->show();
     edit->setFocus();

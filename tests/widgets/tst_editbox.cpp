@@ -25,21 +25,21 @@ public:
     QList<int> keys;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override { keys << event->key(); }
+    void keyPressEvent(QKeyEvent* event) override { keys << event->key(); }
 };
 
-QStringList entries(QMenu &menu)
+QStringList entries(QMenu& menu)
 {
     QStringList names;
-    for (QAction *action : menu.actions())
+    for (QAction* action : menu.actions())
         names << (action->isSeparator() ? QStringLiteral("-") : action->text());
     return names;
 }
 
-QString enabledFlags(QMenu &menu)
+QString enabledFlags(QMenu& menu)
 {
     QString flags;
-    for (QAction *action : menu.actions()) {
+    for (QAction* action : menu.actions()) {
         if (!action->isSeparator())
             flags += action->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
     }
@@ -68,8 +68,8 @@ private slots:
 
 private:
     std::unique_ptr<KeySink> m_host;
-    EditBox *m_first = nullptr;
-    EditBox *m_second = nullptr;
+    EditBox* m_first = nullptr;
+    EditBox* m_second = nullptr;
     Pointer m_pointer;
 };
 
@@ -85,10 +85,7 @@ void TestEditBox::init()
     QVERIFY(showAndActivate(*m_host));
 }
 
-void TestEditBox::cleanup()
-{
-    m_host.reset();
-}
+void TestEditBox::cleanup() { m_host.reset(); }
 
 void TestEditBox::menuEntriesAndTheirEnabling_data()
 {
@@ -125,8 +122,7 @@ void TestEditBox::menuEntriesAndTheirEnabling()
         QGuiApplication::clipboard()->setText(clipboard);
 
     const std::unique_ptr<QMenu> menu(m_first->createEditMenu());
-    QCOMPARE(entries(*menu), (QStringList{"Couper", "Copier", "Coller", "Supprimer", "-",
-                                          "Tout sélectionner"}));
+    QCOMPARE(entries(*menu), (QStringList{"Couper", "Copier", "Coller", "Supprimer", "-", "Tout sélectionner"}));
     QCOMPARE(enabledFlags(*menu), enabled);
     QCOMPARE(menu->parent(), nullptr);
 }
@@ -168,7 +164,7 @@ void TestEditBox::secondaryButtonOpensATopLevelPopupAtThePointer()
     QTimer look;
     look.setSingleShot(true);
     connect(&look, &QTimer::timeout, this, [&] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu)
             return;
         shown = true;
@@ -187,10 +183,7 @@ void TestEditBox::secondaryButtonOpensATopLevelPopupAtThePointer()
     QVERIFY(event.isAccepted());
 }
 
-void TestEditBox::noLengthLimit()
-{
-    QCOMPARE(m_first->maxLength(), std::numeric_limits<int>::max());
-}
+void TestEditBox::noLengthLimit() { QCOMPARE(m_first->maxLength(), std::numeric_limits<int>::max()); }
 
 void TestEditBox::megabytePaste()
 {
@@ -245,7 +238,7 @@ void TestEditBox::keyboardFocusSelectsAll()
 
 void TestEditBox::borderTurnsBlueWithTheFocus()
 {
-    auto corner = [](EditBox *box) { return box->grab().toImage().pixelColor(0, 20); };
+    auto corner = [](EditBox* box) { return box->grab().toImage().pixelColor(0, 20); };
     m_pointer.click(m_first, QPoint(20, 20));
     const QColor focused = corner(m_first);
     const QColor unfocused = corner(m_second);

@@ -25,7 +25,7 @@ public:
     int presses = 0;
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override
+    void mousePressEvent(QMouseEvent* event) override
     {
         ++presses;
         event->accept();
@@ -67,8 +67,8 @@ private slots:
 
 private:
     std::unique_ptr<QWidget> m_host;
-    Beneath *m_beneath = nullptr;
-    PictureButton *m_button = nullptr;
+    Beneath* m_beneath = nullptr;
+    PictureButton* m_button = nullptr;
     Pointer m_pointer;
 };
 
@@ -84,10 +84,7 @@ void TestPictures::init()
     QVERIFY(showAndActivate(*m_host));
 }
 
-void TestPictures::cleanup()
-{
-    m_host.reset();
-}
+void TestPictures::cleanup() { m_host.reset(); }
 
 void TestPictures::clickReportsOnce()
 {
@@ -147,18 +144,13 @@ void TestPictures::fittedRect_data()
     QTest::addColumn<QSize>("picture");
     QTest::addColumn<QRectF>("expected");
 
-    QTest::newRow("reset button: unscaled, 2 px down") << QSize(123, 50) << QSize(123, 46)
-                                                       << QRectF(0, 2, 123, 46);
-    QTest::newRow("switch strip: unscaled, 5 px down") << QSize(250, 50) << QSize(250, 40)
-                                                       << QRectF(0, 5, 250, 40);
-    QTest::newRow("tell-tale: scaled down to fill") << QSize(50, 50) << QSize(80, 80)
-                                                    << QRectF(0, 0, 50, 50);
-    QTest::newRow("small picture: never enlarged, centred")
-            << QSize(20, 20) << QSize(10, 4) << QRectF(5, 8, 10, 4);
-    QTest::newRow("wide picture: width decides") << QSize(100, 50) << QSize(200, 40)
-                                                 << QRectF(0, 15, 100, 20);
-    QTest::newRow("tall picture: height decides") << QSize(100, 50) << QSize(50, 100)
-                                                  << QRectF(38, 0, 25, 50); // 37.5 rounds up
+    QTest::newRow("reset button: unscaled, 2 px down") << QSize(123, 50) << QSize(123, 46) << QRectF(0, 2, 123, 46);
+    QTest::newRow("switch strip: unscaled, 5 px down") << QSize(250, 50) << QSize(250, 40) << QRectF(0, 5, 250, 40);
+    QTest::newRow("tell-tale: scaled down to fill") << QSize(50, 50) << QSize(80, 80) << QRectF(0, 0, 50, 50);
+    QTest::newRow("small picture: never enlarged, centred") << QSize(20, 20) << QSize(10, 4) << QRectF(5, 8, 10, 4);
+    QTest::newRow("wide picture: width decides") << QSize(100, 50) << QSize(200, 40) << QRectF(0, 15, 100, 20);
+    QTest::newRow("tall picture: height decides")
+        << QSize(100, 50) << QSize(50, 100) << QRectF(38, 0, 25, 50); // 37.5 rounds up
     QTest::newRow("empty picture") << QSize(50, 50) << QSize(0, 0) << QRectF();
 }
 
@@ -173,7 +165,7 @@ void TestPictures::fittedRect()
 
 void TestPictures::pictureIsDrawnFitted()
 {
-    auto *picture = new Picture(m_host.get());
+    auto* picture = new Picture(m_host.get());
     picture->setGeometry(200, 10, 50, 50);
     picture->setPicture(solid({80, 80}, Qt::red));
     QImage shot = picture->grab().toImage();
@@ -195,7 +187,7 @@ void TestPictures::rectangleTilesFromItsTopLeftCorner()
         for (int x = 0; x < 3; ++x)
             fill.setPixelColor(x, y, QColor(40 + 60 * x, 100 * y, 200));
     }
-    auto *rectangle = new ui::Rectangle(m_host.get());
+    auto* rectangle = new ui::Rectangle(m_host.get());
     rectangle->setGeometry(10, 110, 10, 7);
     rectangle->setFill(fill);
     const QImage shot = rectangle->grab().toImage();
@@ -207,7 +199,7 @@ void TestPictures::rectangleTilesFromItsTopLeftCorner()
 
 void TestPictures::panelLook()
 {
-    auto *panel = new ui::Panel(m_host.get());
+    auto* panel = new ui::Panel(m_host.get());
     panel->setGeometry(10, 110, 40, 30);
     const QImage shot = panel->grab().toImage();
     const QColor border = shot.pixelColor(0, 0);
@@ -232,9 +224,9 @@ void TestPictures::pressesStopAtPassiveWidgets_data()
 void TestPictures::pressesStopAtPassiveWidgets()
 {
     QFETCH(QString, kind);
-    QWidget *widget = nullptr;
+    QWidget* widget = nullptr;
     if (kind == "picture") {
-        auto *picture = new Picture(m_beneath);
+        auto* picture = new Picture(m_beneath);
         picture->setPicture(solid({4, 4}, Qt::green)); // far smaller than its box
         widget = picture;
     } else if (kind == "empty picture") {
@@ -253,7 +245,7 @@ void TestPictures::pressesStopAtPassiveWidgets()
 
 void TestPictures::pressesGoThroughLabels()
 {
-    auto *label = new ui::Label("Remise à zéro", m_beneath);
+    auto* label = new ui::Label("Remise à zéro", m_beneath);
     label->setGeometry(30, 50, 80, 23); // over the picture button
     label->show();
     QSignalSpy clicks(m_button, &PictureButton::clicked);

@@ -38,18 +38,18 @@ private slots:
 
 private:
     // Where a point of a widget of the band lies on the viewport.
-    QPoint onViewport(QWidget *w, QPointF local) const;
-    QWidget *viewport() const { return m_view->viewport(); }
+    QPoint onViewport(QWidget* w, QPointF local) const;
+    QWidget* viewport() const { return m_view->viewport(); }
 
     std::unique_ptr<QGraphicsView> m_view;
-    QGraphicsScene *m_scene = nullptr;
-    QGraphicsProxyWidget *m_proxy = nullptr;
-    QWidget *m_band = nullptr;
-    ui::Dial *m_dial = nullptr;
-    ui::PictureButton *m_button = nullptr;
-    ui::RadioButton *m_radio = nullptr;
-    ui::Slider *m_slider = nullptr;
-    ui::EditBox *m_edit = nullptr;
+    QGraphicsScene* m_scene = nullptr;
+    QGraphicsProxyWidget* m_proxy = nullptr;
+    QWidget* m_band = nullptr;
+    ui::Dial* m_dial = nullptr;
+    ui::PictureButton* m_button = nullptr;
+    ui::RadioButton* m_radio = nullptr;
+    ui::Slider* m_slider = nullptr;
+    ui::EditBox* m_edit = nullptr;
     Pointer m_pointer;
 };
 
@@ -94,12 +94,9 @@ void TestProxy::init()
     QVERIFY(showAndActivate(*m_view));
 }
 
-void TestProxy::cleanup()
-{
-    m_view.reset();
-}
+void TestProxy::cleanup() { m_view.reset(); }
 
-QPoint TestProxy::onViewport(QWidget *w, QPointF local) const
+QPoint TestProxy::onViewport(QWidget* w, QPointF local) const
 {
     const QPointF inBand = w->mapTo(m_band, local);
     return m_view->mapFromScene(m_proxy->mapToScene(inBand));
@@ -178,14 +175,13 @@ void TestProxy::editMenuIsARealPopupAtThePointer()
     connect(&look, &QTimer::timeout, this, [&] {
         // Searched among all widgets, so that a menu embedded in the scene is found (and
         // closed) too.
-        for (QWidget *widget : QApplication::allWidgets()) {
-            auto *menu = qobject_cast<QMenu *>(widget);
+        for (QWidget* widget : QApplication::allWidgets()) {
+            auto* menu = qobject_cast<QMenu*>(widget);
             if (!menu || !menu->isVisible())
                 continue;
             shown = true;
             // A window of its own, not a widget embedded in the turned scene.
-            isOwnWindow = menu->isWindow() && !menu->graphicsProxyWidget()
-                    && menu == QApplication::activePopupWidget();
+            isOwnWindow = menu->isWindow() && !menu->graphicsProxyWidget() && menu == QApplication::activePopupWidget();
             popupAt = menu->pos();
             menu->close();
         }

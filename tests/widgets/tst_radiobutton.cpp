@@ -34,30 +34,28 @@ private slots:
     void captionIsCutOnlyWhenItDoesNotFit();
 
 private:
-    RadioButton *make(QWidget *parent, const QString &name, QRect geometry, bool checked);
+    RadioButton* make(QWidget* parent, const QString& name, QRect geometry, bool checked);
 
     QStringList m_log;
     std::unique_ptr<QWidget> m_host;
-    QWidget *m_bandA = nullptr;
-    QWidget *m_bandB = nullptr;
-    RadioButton *m_a1 = nullptr;
-    RadioButton *m_a2 = nullptr;
-    RadioButton *m_a3 = nullptr;
-    RadioButton *m_b1 = nullptr;
-    RadioButton *m_b2 = nullptr;
+    QWidget* m_bandA = nullptr;
+    QWidget* m_bandB = nullptr;
+    RadioButton* m_a1 = nullptr;
+    RadioButton* m_a2 = nullptr;
+    RadioButton* m_a3 = nullptr;
+    RadioButton* m_b1 = nullptr;
+    RadioButton* m_b2 = nullptr;
     Pointer m_pointer;
 };
 
-RadioButton *TestRadioButton::make(QWidget *parent, const QString &name, QRect geometry,
-                                   bool checked)
+RadioButton* TestRadioButton::make(QWidget* parent, const QString& name, QRect geometry, bool checked)
 {
-    auto *button = new RadioButton(name, parent);
+    auto* button = new RadioButton(name, parent);
     button->setObjectName(name);
     button->setGeometry(geometry);
     button->loadChecked(checked);
-    connect(button, &RadioButton::changed, this, [this, button] {
-        m_log << button->objectName() + (button->isChecked() ? ":1" : ":0");
-    });
+    connect(button, &RadioButton::changed, this,
+            [this, button] { m_log << button->objectName() + (button->isChecked() ? ":1" : ":0"); });
     return button;
 }
 
@@ -75,7 +73,7 @@ void TestRadioButton::init()
 
     m_a1 = make(m_bandA, "a1", {10, 10, 150, 23}, true);
     m_a2 = make(m_bandA, "a2", {10, 40, 150, 23}, false);
-    auto *panel = new ui::Panel(m_bandA);
+    auto* panel = new ui::Panel(m_bandA);
     panel->setGeometry(200, 0, 200, 100);
     m_a3 = make(panel, "a3", {10, 10, 150, 23}, false);
     m_b1 = make(m_bandB, "b1", {10, 10, 150, 23}, true);
@@ -84,10 +82,7 @@ void TestRadioButton::init()
     QVERIFY(m_log.isEmpty());
 }
 
-void TestRadioButton::cleanup()
-{
-    m_host.reset();
-}
+void TestRadioButton::cleanup() { m_host.reset(); }
 
 void TestRadioButton::checkingUnchecksTheOthersOfItsBandFirst()
 {

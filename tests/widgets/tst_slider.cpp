@@ -40,7 +40,7 @@ private slots:
 private:
     QList<float> m_reports; // the value at each changed()
     std::unique_ptr<QWidget> m_host;
-    Slider *m_slider = nullptr;
+    Slider* m_slider = nullptr;
     Pointer m_pointer;
 };
 
@@ -59,10 +59,7 @@ void TestSlider::init()
     QVERIFY(showAndActivate(*m_host));
 }
 
-void TestSlider::cleanup()
-{
-    m_host.reset();
-}
+void TestSlider::cleanup() { m_host.reset(); }
 
 void TestSlider::setValueLimitsAndSteps_data()
 {
@@ -208,10 +205,9 @@ void TestSlider::grooveClickActsAtTheRelease_data()
 
     QTest::newRow("on the groove") << QPoint(200, 10) << QPoint(200, 10) << 3.0f;
     QTest::newRow("released elsewhere on the groove")
-            << QPoint(200, 10) << QPoint(120, 10) << 1.0f; // (120 - 4) / 233 * 3 = 1.49
+        << QPoint(200, 10) << QPoint(120, 10) << 1.0f; // (120 - 4) / 233 * 3 = 1.49
     QTest::newRow("released above the slider") << QPoint(200, 10) << QPoint(200, -5) << 0.0f;
-    QTest::newRow("released beyond its right end")
-            << QPoint(200, 10) << QPoint(245, 10) << 0.0f;
+    QTest::newRow("released beyond its right end") << QPoint(200, 10) << QPoint(245, 10) << 0.0f;
     QTest::newRow("released on the thumb") << QPoint(200, 10) << QPoint(5, 10) << 0.0f;
 }
 
@@ -256,8 +252,8 @@ void TestSlider::wheelDoesNothingAndGoesNoFurther()
 {
     m_slider->loadValue(1.0f);
     m_pointer.click(m_slider, QPoint(120, 25)); // focus, without a groove click
-    QWheelEvent wheel(QPointF(80, 10), m_slider->mapToGlobal(QPointF(80, 10)), QPoint(),
-                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(80, 10), m_slider->mapToGlobal(QPointF(80, 10)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(m_slider, &wheel);
     QVERIFY(wheel.isAccepted());
     QCOMPARE(m_slider->value(), 1.0f);

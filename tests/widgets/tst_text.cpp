@@ -112,7 +112,7 @@ void TestText::labelWrapsAtWordsAndCutsWhatDoesNotFit()
     QCOMPARE(shown.size(), lines);
 
     const QFontMetricsF fm(label.font());
-    for (const QString &line : shown)
+    for (const QString& line : shown)
         QVERIFY2(fm.horizontalAdvance(line) <= box.width(), qPrintable(line));
     // Every line but a cut last one is made of whole words of the text, in order.
     const QStringList whole = cut ? shown.mid(0, shown.size() - 1) : shown;
@@ -135,7 +135,7 @@ void TestText::labelTextIsBlackLeftAlignedAndCentredVertically()
     host.setAutoFillBackground(true);
     host.setPalette(QPalette(Qt::white));
     host.resize(200, 40);
-    auto *label = new Label("Ident", &host);
+    auto* label = new Label("Ident", &host);
     label->setGeometry(10, 5, 60, 23);
     const QImage shot = label->grab().toImage();
     int top = shot.height();
@@ -159,8 +159,7 @@ void TestText::labelTextIsBlackLeftAlignedAndCentredVertically()
     // "Ident" has no descender: its ink sits a little above the box's middle, by at most
     // the font's descent.
     const double inkMiddle = (top + bottom) / 2.0;
-    QVERIFY2(inkMiddle > 11.5 - 5 && inkMiddle <= 11.5,
-             qPrintable(QString("%1..%2").arg(top).arg(bottom)));
+    QVERIFY2(inkMiddle > 11.5 - 5 && inkMiddle <= 11.5, qPrintable(QString("%1..%2").arg(top).arg(bottom)));
 }
 
 void TestText::hugeLabelTextIsCut()

@@ -8,9 +8,10 @@
 
 namespace ui {
 
-Animation::Animation(AnimationClock &clock, QObject *parent) : QObject(parent), m_clock(&clock)
-{
-}
+Animation::Animation(AnimationClock& clock, QObject* parent)
+    : QObject(parent)
+    , m_clock(&clock)
+{}
 
 Animation::~Animation()
 {
@@ -29,20 +30,11 @@ void Animation::setEnabled(bool enabled)
         stop();
 }
 
-void Animation::setDuration(float seconds)
-{
-    m_duration = (seconds > 0.0f) ? seconds : 0.0f;
-}
+void Animation::setDuration(float seconds) { m_duration = (seconds > 0.0f) ? seconds : 0.0f; }
 
-void Animation::setParentShown(std::function<bool()> parentShown)
-{
-    m_parentShown = std::move(parentShown);
-}
+void Animation::setParentShown(std::function<bool()> parentShown) { m_parentShown = std::move(parentShown); }
 
-bool Animation::isParentShown() const
-{
-    return !m_parentShown || m_parentShown();
-}
+bool Animation::isParentShown() const { return !m_parentShown || m_parentShown(); }
 
 void Animation::start()
 {

@@ -28,7 +28,7 @@ class Animation : public QObject
     Q_OBJECT
 
 public:
-    explicit Animation(AnimationClock &clock, QObject *parent = nullptr);
+    explicit Animation(AnimationClock& clock, QObject* parent = nullptr);
     ~Animation() override;
 
     bool isEnabled() const { return m_enabled; }
@@ -61,7 +61,7 @@ private:
     // Ends the run on the stop value; `Enabled` is left as it is.
     void finish();
 
-    AnimationClock *m_clock = nullptr;
+    AnimationClock* m_clock = nullptr;
     std::function<bool()> m_parentShown;
     float m_duration = 1.0f;
     float m_elapsed = 0.0f;

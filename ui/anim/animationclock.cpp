@@ -9,8 +9,9 @@
 
 namespace ui {
 
-AnimationClock::AnimationClock(std::function<qint64()> now, QObject *parent)
-    : QObject(parent), m_now(std::move(now))
+AnimationClock::AnimationClock(std::function<qint64()> now, QObject* parent)
+    : QObject(parent)
+    , m_now(std::move(now))
 {
     m_monotonic.start();
     m_timer.setInterval(TickInterval);
@@ -22,11 +23,11 @@ AnimationClock::~AnimationClock()
 {
     // Animations outlive their clock only at the very end of a run; they must not try to
     // leave a list that no longer exists.
-    for (const Entry &entry : std::as_const(m_running))
+    for (const Entry& entry : std::as_const(m_running))
         entry.animation->m_clock = nullptr;
 }
 
-AnimationClock &AnimationClock::instance()
+AnimationClock& AnimationClock::instance()
 {
     // Parented to the application object so that it goes away with the event loop it ticks
     // in, rather than after it during static destruction.
@@ -36,10 +37,10 @@ AnimationClock &AnimationClock::instance()
     return *clock;
 }
 
-bool AnimationClock::contains(const Animation *animation) const
+bool AnimationClock::contains(const Animation* animation) const
 {
     return std::any_of(m_running.cbegin(), m_running.cend(),
-                       [animation](const Entry &entry) { return entry.animation == animation; });
+                       [animation](const Entry& entry) { return entry.animation == animation; });
 }
 
 void AnimationClock::tick()
@@ -56,13 +57,13 @@ void AnimationClock::tick()
     // copy and advance only those still in the list under the same join; those that joined
     // during the walk have just started and wait for the next tick.
     const QList<Entry> snapshot = m_running;
-    for (const Entry &entry : snapshot) {
+    for (const Entry& entry : snapshot) {
         if (holds(entry))
             entry.animation->advance(elapsed);
     }
 }
 
-void AnimationClock::add(Animation *animation)
+void AnimationClock::add(Animation* animation)
 {
     if (contains(animation))
         return;
@@ -74,23 +75,20 @@ void AnimationClock::add(Animation *animation)
     m_running.append({animation, m_nextSerial++});
 }
 
-void AnimationClock::remove(Animation *animation)
+void AnimationClock::remove(Animation* animation)
 {
-    m_running.removeIf([animation](const Entry &entry) { return entry.animation == animation; });
+    m_running.removeIf([animation](const Entry& entry) { return entry.animation == animation; });
     if (m_running.isEmpty())
         m_timer.stop();
 }
 
-bool AnimationClock::holds(const Entry &entry) const
+bool AnimationClock::holds(const Entry& entry) const
 {
-    return std::any_of(m_running.cbegin(), m_running.cend(), [&entry](const Entry &held) {
+    return std::any_of(m_running.cbegin(), m_running.cend(), [&entry](const Entry& held) {
         return held.animation == entry.animation && held.serial == entry.serial;
     });
 }
 
-qint64 AnimationClock::now() const
-{
-    return m_now ? m_now() : m_monotonic.elapsed();
-}
+qint64 AnimationClock::now() const { return m_now ? m_now() : m_monotonic.elapsed(); }
 
 } // namespace ui

@@ -27,13 +27,13 @@ public:
 
     // `now` returns milliseconds from any fixed origin; empty means a monotonic clock started
     // here. Tests inject their own so that they never wait for real time.
-    explicit AnimationClock(std::function<qint64()> now = {}, QObject *parent = nullptr);
+    explicit AnimationClock(std::function<qint64()> now = {}, QObject* parent = nullptr);
     ~AnimationClock() override;
 
     // The program's one clock, owned by the application object once one exists.
-    static AnimationClock &instance();
+    static AnimationClock& instance();
 
-    bool contains(const Animation *animation) const;
+    bool contains(const Animation* animation) const;
     qsizetype runningCount() const { return m_running.size(); }
     bool isTimerActive() const { return m_timer.isActive(); }
     int interval() const { return m_timer.interval(); }
@@ -48,15 +48,14 @@ private:
 
     // Entries carry the serial of the join, so that a tick recognises an animation that left
     // and joined again (or a new one at a freed address) while the list was being walked.
-    struct Entry
-    {
-        Animation *animation = nullptr;
+    struct Entry {
+        Animation* animation = nullptr;
         quint64 serial = 0;
     };
 
-    void add(Animation *animation);
-    void remove(Animation *animation);
-    bool holds(const Entry &entry) const;
+    void add(Animation* animation);
+    void remove(Animation* animation);
+    bool holds(const Entry& entry) const;
     qint64 now() const;
 
     std::function<qint64()> m_now;

@@ -4,21 +4,15 @@
 
 namespace ui {
 
-BitmapAnimation::BitmapAnimation(AnimationClock &clock, QObject *parent) : Animation(clock, parent)
-{
-}
+BitmapAnimation::BitmapAnimation(AnimationClock& clock, QObject* parent)
+    : Animation(clock, parent)
+{}
 
-void BitmapAnimation::setPictureGetter(std::function<QImage()> getter)
-{
-    m_getter = std::move(getter);
-}
+void BitmapAnimation::setPictureGetter(std::function<QImage()> getter) { m_getter = std::move(getter); }
 
-void BitmapAnimation::setPictureSetter(std::function<void(const QImage &)> setter)
-{
-    m_setter = std::move(setter);
-}
+void BitmapAnimation::setPictureSetter(std::function<void(const QImage&)> setter) { m_setter = std::move(setter); }
 
-QImage BitmapAnimation::crossFade(const QImage &start, const QImage &stop, float t)
+QImage BitmapAnimation::crossFade(const QImage& start, const QImage& stop, float t)
 {
     if (start.isNull())
         return {};
@@ -38,8 +32,7 @@ void BitmapAnimation::writeValue(float t)
     // The displayed picture becomes the canvas when it already has the right shape; anything
     // else is replaced, since its content is cleared anyway.
     QImage canvas = m_getter ? m_getter() : QImage();
-    if (canvas.size() != m_startValue.size()
-        || canvas.format() != QImage::Format_ARGB32_Premultiplied) {
+    if (canvas.size() != m_startValue.size() || canvas.format() != QImage::Format_ARGB32_Premultiplied) {
         canvas = QImage(m_startValue.size(), QImage::Format_ARGB32_Premultiplied);
     }
     // Pixels, not device-independent units: the start picture is drawn at its own size.
@@ -48,8 +41,7 @@ void BitmapAnimation::writeValue(float t)
     m_setter(canvas);
 }
 
-void BitmapAnimation::paintCrossFade(QImage &canvas, const QImage &start, const QImage &stop,
-                                     float t)
+void BitmapAnimation::paintCrossFade(QImage& canvas, const QImage& start, const QImage& stop, float t)
 {
     canvas.fill(Qt::transparent);
     QPainter painter(&canvas);

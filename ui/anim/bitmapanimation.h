@@ -18,32 +18,32 @@ class BitmapAnimation : public Animation
     Q_OBJECT
 
 public:
-    explicit BitmapAnimation(AnimationClock &clock, QObject *parent = nullptr);
+    explicit BitmapAnimation(AnimationClock& clock, QObject* parent = nullptr);
 
     QImage startValue() const { return m_startValue; }
-    void setStartValue(const QImage &picture) { m_startValue = picture; }
+    void setStartValue(const QImage& picture) { m_startValue = picture; }
     QImage stopValue() const { return m_stopValue; }
-    void setStopValue(const QImage &picture) { m_stopValue = picture; }
+    void setStopValue(const QImage& picture) { m_stopValue = picture; }
 
     // The picture the animated image displays now, and the way to give it a new one.
     void setPictureGetter(std::function<QImage()> getter);
-    void setPictureSetter(std::function<void(const QImage &)> setter);
+    void setPictureSetter(std::function<void(const QImage&)> setter);
 
     // The picture at normalised time t, in premultiplied ARGB of the start picture's size. With
     // opaque pictures its alpha is 1 - t + t^2 and its premultiplied colour
     // t * stop + (1 - t)^2 * start: exactly the start picture at t = 0, the stop picture at 1.
     // An empty start picture gives an empty picture.
-    static QImage crossFade(const QImage &start, const QImage &stop, float t);
+    static QImage crossFade(const QImage& start, const QImage& stop, float t);
 
 protected:
     void writeValue(float t) override;
 
 private:
     // Clears `canvas` and draws the two pictures into it.
-    static void paintCrossFade(QImage &canvas, const QImage &start, const QImage &stop, float t);
+    static void paintCrossFade(QImage& canvas, const QImage& start, const QImage& stop, float t);
 
     std::function<QImage()> m_getter;
-    std::function<void(const QImage &)> m_setter;
+    std::function<void(const QImage&)> m_setter;
     QImage m_startValue;
     QImage m_stopValue;
 };

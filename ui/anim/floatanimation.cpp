@@ -2,14 +2,11 @@
 
 namespace ui {
 
-FloatAnimation::FloatAnimation(AnimationClock &clock, QObject *parent) : Animation(clock, parent)
-{
-}
+FloatAnimation::FloatAnimation(AnimationClock& clock, QObject* parent)
+    : Animation(clock, parent)
+{}
 
-void FloatAnimation::setPropertySetter(std::function<void(float)> setter)
-{
-    m_setter = std::move(setter);
-}
+void FloatAnimation::setPropertySetter(std::function<void(float)> setter) { m_setter = std::move(setter); }
 
 float FloatAnimation::valueAt(float start, float stop, float t)
 {

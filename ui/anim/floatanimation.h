@@ -15,7 +15,7 @@ class FloatAnimation : public Animation
     Q_OBJECT
 
 public:
-    explicit FloatAnimation(AnimationClock &clock, QObject *parent = nullptr);
+    explicit FloatAnimation(AnimationClock& clock, QObject* parent = nullptr);
 
     // Plain assignments: the next value written uses them, even in the middle of a run.
     float startValue() const { return m_startValue; }

@@ -2,13 +2,13 @@
 
 namespace ui {
 
-PropertyLink::PropertyLink(std::function<float()> getProperty,
-                           std::function<void(float)> setProperty, QObject *parent)
-    : QObject(parent), m_getProperty(std::move(getProperty)), m_setProperty(std::move(setProperty))
-{
-}
+PropertyLink::PropertyLink(std::function<float()> getProperty, std::function<void(float)> setProperty, QObject* parent)
+    : QObject(parent)
+    , m_getProperty(std::move(getProperty))
+    , m_setProperty(std::move(setProperty))
+{}
 
-void PropertyLink::activate(const std::function<void(float)> &setControlValue)
+void PropertyLink::activate(const std::function<void(float)>& setControlValue)
 {
     if (m_active)
         return;

@@ -16,12 +16,11 @@ class PropertyLink : public QObject
     Q_OBJECT
 
 public:
-    PropertyLink(std::function<float()> getProperty, std::function<void(float)> setProperty,
-                 QObject *parent = nullptr);
+    PropertyLink(std::function<float()> getProperty, std::function<void(float)> setProperty, QObject* parent = nullptr);
 
     // Copies the property into the control through `setControlValue`, then starts listening.
     // Only the first call does anything: the copy from object to control happens once.
-    void activate(const std::function<void(float)> &setControlValue);
+    void activate(const std::function<void(float)>& setControlValue);
     bool isActive() const { return m_active; }
 
 public slots:

@@ -91,12 +91,11 @@ void Form3D::drawBackground(QPainter* painter, const QRectF& rect)
         m_renderer.initialize();
         // A context may be replaced (for instance when the view moves to another window).
         QObject::disconnect(m_contextConnection);
-        m_contextConnection = connect(QOpenGLContext::currentContext(), &QOpenGLContext::aboutToBeDestroyed,
-                                      this, &Form3D::releaseGl, Qt::DirectConnection);
+        m_contextConnection = connect(QOpenGLContext::currentContext(), &QOpenGLContext::aboutToBeDestroyed, this,
+                                      &Form3D::releaseGl, Qt::DirectConnection);
     }
     drawScene(viewport()->size() * viewport()->devicePixelRatio());
-    QOpenGLContext::currentContext()->functions()->glBindFramebuffer(GL_FRAMEBUFFER,
-                                                                     m_gl->defaultFramebufferObject());
+    QOpenGLContext::currentContext()->functions()->glBindFramebuffer(GL_FRAMEBUFFER, m_gl->defaultFramebufferObject());
     painter->endNativePainting();
 }
 
@@ -128,7 +127,7 @@ void Form3D::drawScene(const QSize& pixels)
     // Copies between framebuffers need OpenGL 3.0 or its framebuffer extension; without them
     // every frame draws the scene.
     const bool canCopy = context->format().version() >= qMakePair(3, 0)
-            || context->hasExtension(QByteArrayLiteral("GL_ARB_framebuffer_object"));
+        || context->hasExtension(QByteArrayLiteral("GL_ARB_framebuffer_object"));
     const bool caching = m_sceneCaching && canCopy;
 
     if (caching && unchanged && m_sceneImageValid) {

@@ -46,7 +46,9 @@ private:
 };
 
 ScreenBand::ScreenBand(QGraphicsScene* scene, QWidget* root, Dock dock, int height, qreal z)
-    : m_root(root), m_dock(dock), m_height(height)
+    : m_root(root)
+    , m_dock(dock)
+    , m_height(height)
 {
     m_proxy = new Proxy;
     m_proxy->setWidget(m_root);
@@ -56,10 +58,7 @@ ScreenBand::ScreenBand(QGraphicsScene* scene, QWidget* root, Dock dock, int heig
     m_proxy->setCacheMode(m_restCache);
 }
 
-int ScreenBand::top() const
-{
-    return m_dock == Dock::Top ? 0 : m_client.height() - m_height;
-}
+int ScreenBand::top() const { return m_dock == Dock::Top ? 0 : m_client.height() - m_height; }
 
 void ScreenBand::layout(QSize clientSize)
 {
@@ -97,8 +96,7 @@ void ScreenBand::update()
     m_proxy->setCacheMode(isAtRest() ? m_restCache : m_turnedCache);
 }
 
-bool ScreenBand::projection(QSize clientSize, int top, int bandHeight, const QQuaternion& orientation,
-                            QTransform* out)
+bool ScreenBand::projection(QSize clientSize, int top, int bandHeight, const QQuaternion& orientation, QTransform* out)
 {
     const double half = bandHeight / 2.0;
     const double cx = clientSize.width() / 2.0;
@@ -123,9 +121,7 @@ bool ScreenBand::projection(QSize clientSize, int top, int bandHeight, const QQu
     // For a band point (u, v), with y = v - half its offset from the centre line:
     //   X = u + cx * k * y,  Y = centreLine + c * y + cy * k * y,  W = 1 + k * y
     const double m22 = c + cy * k;
-    const QTransform t(1.0, 0.0, 0.0,
-                       cx * k, m22, k,
-                       -cx * k * half, centreLine - m22 * half, 1.0 - k * half);
+    const QTransform t(1.0, 0.0, 0.0, cx * k, m22, k, -cx * k * half, centreLine - m22 * half, 1.0 - k * half);
     if (std::abs(c) < edgeOn || !t.isInvertible())
         return false;
 
@@ -135,7 +131,8 @@ bool ScreenBand::projection(QSize clientSize, int top, int bandHeight, const QQu
     const QTransform rest = QTransform::fromTranslate(0, top);
     const double width = std::max(1, clientSize.width());
     bool atRest = c > 0;
-    for (const QPointF corner : {QPointF(0, 0), QPointF(width, 0), QPointF(0, bandHeight), QPointF(width, bandHeight)}) {
+    for (const QPointF corner :
+         {QPointF(0, 0), QPointF(width, 0), QPointF(0, bandHeight), QPointF(width, bandHeight)}) {
         const QPointF offset = t.map(corner) - rest.map(corner);
         atRest = atRest && std::abs(offset.x()) < restTolerance && std::abs(offset.y()) < restTolerance;
     }

@@ -16,7 +16,8 @@ class QWidget;
 
 namespace ui {
 
-class ScreenBand {
+class ScreenBand
+{
 public:
     enum class Dock { Top, Bottom };
 
@@ -49,8 +50,7 @@ public:
     // The map from band coordinates to window pixels for a band of `bandHeight` whose top edge
     // lies at `top` (at rest) in a client area of `clientSize`, turned by `orientation` about its
     // horizontal centre line. Returns false when the band is seen edge-on (nothing to draw).
-    static bool projection(QSize clientSize, int top, int bandHeight, const QQuaternion& orientation,
-                           QTransform* out);
+    static bool projection(QSize clientSize, int top, int bandHeight, const QQuaternion& orientation, QTransform* out);
 
 private:
     class Proxy;

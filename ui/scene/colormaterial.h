@@ -10,7 +10,10 @@ namespace ui {
 class ColorMaterial : public Material
 {
 public:
-    explicit ColorMaterial(QRgb color = 0xFFFFFFFF) : Material(Kind::Color), m_color(color) {}
+    explicit ColorMaterial(QRgb color = 0xFFFFFFFF)
+        : Material(Kind::Color)
+        , m_color(color)
+    {}
 
     QRgb color() const { return m_color; }
     void setColor(QRgb c) { m_color = c; }

@@ -102,15 +102,9 @@ void main()
 }
 )";
 
-QVector3D rgb(QRgb c)
-{
-    return {qRed(c) / 255.0f, qGreen(c) / 255.0f, qBlue(c) / 255.0f};
-}
+QVector3D rgb(QRgb c) { return {qRed(c) / 255.0f, qGreen(c) / 255.0f, qBlue(c) / 255.0f}; }
 
-QVector4D argb(QRgb c)
-{
-    return {qRed(c) / 255.0f, qGreen(c) / 255.0f, qBlue(c) / 255.0f, qAlpha(c) / 255.0f};
-}
+QVector4D argb(QRgb c) { return {qRed(c) / 255.0f, qGreen(c) / 255.0f, qBlue(c) / 255.0f, qAlpha(c) / 255.0f}; }
 
 // Every piece of state that drawing the scene changes, read before and put back after, so
 // that QPainter finds the context as it left it (culling off, depth test off, its depth mask,
@@ -223,8 +217,7 @@ std::unique_ptr<QOpenGLShaderProgram> makeProgram(const char* vertex, const char
 
 } // namespace
 
-struct GlRenderer::Frame
-{
+struct GlRenderer::Frame {
     QMatrix4x4 viewProjection;
     QVector3D eye;
     QVector3D lightDirection{0, 0, 1};
@@ -411,8 +404,9 @@ const GlRenderer::GpuMesh& GlRenderer::gpuMesh(const std::shared_ptr<const Mesh>
     std::vector<float> interleaved;
     interleaved.reserve(mesh->vertices().size() * 8);
     for (const Vertex& v : mesh->vertices()) {
-        interleaved.insert(interleaved.end(), {v.position.x(), v.position.y(), v.position.z(), v.normal.x(),
-                                               v.normal.y(), v.normal.z(), v.texCoord.x(), v.texCoord.y()});
+        interleaved.insert(interleaved.end(),
+                           {v.position.x(), v.position.y(), v.position.z(), v.normal.x(), v.normal.y(), v.normal.z(),
+                            v.texCoord.x(), v.texCoord.y()});
     }
     GpuMesh gpu;
     gpu.mesh = mesh;
@@ -421,8 +415,8 @@ const GlRenderer::GpuMesh& GlRenderer::gpuMesh(const std::shared_ptr<const Mesh>
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &gpu.indexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices().size() * sizeof(quint32)),
-                 mesh->indices().data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices().size() * sizeof(quint32)), mesh->indices().data(),
+                 GL_STATIC_DRAW);
     gpu.indexCount = GLsizei(mesh->indices().size());
     return m_meshes.emplace(mesh.get(), std::move(gpu)).first->second;
 }

@@ -48,8 +48,7 @@ public:
     static QMatrix3x3 normalMatrix(const QMatrix4x4& transform);
 
 private:
-    struct GpuMesh
-    {
+    struct GpuMesh {
         std::shared_ptr<const Mesh> mesh; // keeps the key's address from being reused
         GLuint vertexBuffer = 0;
         GLuint indexBuffer = 0;

@@ -14,9 +14,6 @@ void Light::setEnabled(bool enabled)
     notifyChanged();
 }
 
-QVector3D Light::direction() const
-{
-    return worldTransform().mapVector({0, 0, 1}).normalized();
-}
+QVector3D Light::direction() const { return worldTransform().mapVector({0, 0, 1}).normalized(); }
 
 } // namespace ui

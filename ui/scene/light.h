@@ -11,7 +11,9 @@ namespace ui {
 class Light : public Node
 {
 public:
-    explicit Light(QString name = {}) : Node(Kind::Light, std::move(name)) {}
+    explicit Light(QString name = {})
+        : Node(Kind::Light, std::move(name))
+    {}
 
     QRgb color() const { return m_color; }
     void setColor(QRgb color);

@@ -12,7 +12,9 @@ namespace ui {
 class LightMaterial : public Material
 {
 public:
-    LightMaterial() : Material(Kind::Light) {}
+    LightMaterial()
+        : Material(Kind::Light)
+    {}
 
     QRgb diffuse() const { return m_diffuse; }
     void setDiffuse(QRgb c) { m_diffuse = c; }

@@ -13,7 +13,9 @@ public:
     Kind kind() const { return m_kind; }
 
 protected:
-    explicit Material(Kind kind) : m_kind(kind) {}
+    explicit Material(Kind kind)
+        : m_kind(kind)
+    {}
     Material(const Material&) = default;
     Material& operator=(const Material&) = default;
 

@@ -11,16 +11,14 @@ namespace ui {
 
 // One corner of a triangle mesh: position and normal in the shape's own coordinates, and the
 // texture coordinate (u from the picture's left edge, v from its top row).
-struct Vertex
-{
+struct Vertex {
     QVector3D position;
     QVector3D normal;
     QVector2D texCoord;
 };
 
 // Axis-aligned extent of a mesh.
-struct Bounds
-{
+struct Bounds {
     QVector3D min;
     QVector3D max;
 };

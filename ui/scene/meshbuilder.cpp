@@ -10,14 +10,10 @@ QVector2D MeshBuilder::direction(double degrees)
     const double turns = degrees / 90.0;
     if (turns == std::round(turns)) {
         switch (((long(std::round(turns)) % 4) + 4) % 4) {
-        case 0:
-            return {1, 0};
-        case 1:
-            return {0, 1};
-        case 2:
-            return {-1, 0};
-        default:
-            return {0, -1};
+        case 0: return {1, 0};
+        case 1: return {0, 1};
+        case 2: return {-1, 0};
+        default: return {0, -1};
         }
     }
     const double r = degrees * std::numbers::pi / 180.0;
@@ -56,8 +52,8 @@ void MeshBuilder::addStrip(const std::vector<quint32>& rowA, const std::vector<q
     }
 }
 
-void MeshBuilder::addLathe(const std::vector<std::vector<ProfilePoint>>& profile, int segments,
-                           const QVector3D& axis, const QVector3D& zeroDirection)
+void MeshBuilder::addLathe(const std::vector<std::vector<ProfilePoint>>& profile, int segments, const QVector3D& axis,
+                           const QVector3D& zeroDirection)
 {
     const QVector3D a = axis.normalized();
     const QVector3D u = zeroDirection.normalized();

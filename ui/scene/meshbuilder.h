@@ -16,8 +16,7 @@ class MeshBuilder
 public:
     // A point of a profile turned about an axis: its distance from the axis, its position along
     // it, and its normal as (away from the axis, along the axis).
-    struct ProfilePoint
-    {
+    struct ProfilePoint {
         float radius = 0;
         float along = 0;
         QVector2D normal;
@@ -35,8 +34,8 @@ public:
     // A surface of revolution: each profile polyline turned about `axis` in `segments` steps,
     // starting from `zeroDirection` (perpendicular to the axis) and turning right-handed about
     // the axis. Profile points on the axis become one vertex. Polylines meet with a crease.
-    void addLathe(const std::vector<std::vector<ProfilePoint>>& profile, int segments,
-                  const QVector3D& axis, const QVector3D& zeroDirection);
+    void addLathe(const std::vector<std::vector<ProfilePoint>>& profile, int segments, const QVector3D& axis,
+                  const QVector3D& zeroDirection);
 
     // (cos, sin) of an angle in degrees, exact at multiples of 90 so that extreme points lie
     // exactly on a mesh's bounds.

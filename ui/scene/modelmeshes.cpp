@@ -16,8 +16,7 @@ using P = MeshBuilder::ProfilePoint;
 
 // A point of a closed path with the direction, perpendicular to the path, in which a section
 // swept along it points outward.
-struct PathPoint
-{
+struct PathPoint {
     QVector3D centre;
     QVector3D outward;
 };
@@ -26,8 +25,8 @@ struct PathPoint
 // `up` along `upAxis`) along a closed path, from angle `fromDeg` to `toDeg` of the section.
 // Returns the rows of vertices, one per section angle.
 std::vector<std::vector<quint32>> sweepSection(MeshBuilder& b, const std::vector<PathPoint>& path,
-                                               const QVector3D& upAxis, float across, float up,
-                                               double fromDeg, double toDeg, int steps)
+                                               const QVector3D& upAxis, float across, float up, double fromDeg,
+                                               double toDeg, int steps)
 {
     std::vector<std::vector<quint32>> rows;
     for (int i = 0; i <= steps; ++i) {
@@ -56,8 +55,8 @@ void appendArcXZ(std::vector<PathPoint>& path, QVector2D centre, float radius, d
     const int n = std::max(1, int(std::ceil(std::abs(a1 - a0) / step - 1e-9)));
     for (int i = 1; i <= n; ++i) {
         const QVector2D d = MeshBuilder::direction(a0 + (a1 - a0) * i / n);
-        path.push_back({QVector3D(centre.x() + radius * d.x(), 0, centre.y() + radius * d.y()),
-                        QVector3D(d.x(), 0, d.y())});
+        path.push_back(
+            {QVector3D(centre.x() + radius * d.x(), 0, centre.y() + radius * d.y()), QVector3D(d.x(), 0, d.y())});
     }
 }
 
@@ -121,13 +120,14 @@ Mesh steeringWheel()
     // Column: a wide step from inside the hub down to y = -1.2598, then a narrow one down to
     // y = -2.9134, about -Y.
     const float wide = 0.9843f, narrow = 0.3937f;
-    b.addLathe({
-                   {P{wide, 0.3f, {1, 0}}, P{wide, 1.2598f, {1, 0}}},
-                   {P{wide, 1.2598f, {0, 1}}, P{narrow, 1.2598f, {0, 1}}},
-                   {P{narrow, 1.2598f, {1, 0}}, P{narrow, 2.9134f, {1, 0}}},
-                   {P{narrow, 2.9134f, {0, 1}}, P{0, 2.9134f, {0, 1}}},
-               },
-               64, {0, -1, 0}, {1, 0, 0});
+    b.addLathe(
+        {
+            {P{wide, 0.3f, {1, 0}}, P{wide, 1.2598f, {1, 0}}},
+            {P{wide, 1.2598f, {0, 1}}, P{narrow, 1.2598f, {0, 1}}},
+            {P{narrow, 1.2598f, {1, 0}}, P{narrow, 2.9134f, {1, 0}}},
+            {P{narrow, 2.9134f, {0, 1}}, P{0, 2.9134f, {0, 1}}},
+        },
+        64, {0, -1, 0}, {1, 0, 0});
     return b.build();
 }
 
@@ -140,8 +140,16 @@ Mesh lampHousing()
     const float halfThickness = 0.4921f;
     const float midZ = -1.0294f;
     const std::array<QVector2D, 11> core{{
-        {-0.25f, -1.2715f}, {-0.25f, 0.074f}, {-1.0f, 0.19f}, {-2.0f, 0.265f}, {-3.0f, 0.287f},
-        {-4.0f, 0.26f}, {-5.0f, 0.12f}, {-5.8f, -0.25f}, {-6.2f, -0.7f}, {-6.3526f, -1.06f},
+        {-0.25f, -1.2715f},
+        {-0.25f, 0.074f},
+        {-1.0f, 0.19f},
+        {-2.0f, 0.265f},
+        {-3.0f, 0.287f},
+        {-4.0f, 0.26f},
+        {-5.0f, 0.12f},
+        {-5.8f, -0.25f},
+        {-6.2f, -0.7f},
+        {-6.3526f, -1.06f},
         {-6.3526f, -1.2715f},
     }};
     const size_t n = core.size();

@@ -11,17 +11,10 @@ Node::Node(Kind kind, QString name)
     , m_name(std::move(name))
 {
     switch (kind) {
-    case Kind::Box:
-        m_geometry = primitives::box();
-        break;
-    case Kind::RoundedBox:
-        m_geometry = primitives::roundedBox();
-        break;
-    case Kind::Cylinder:
-        m_geometry = primitives::cylinder();
-        break;
-    default:
-        break;
+    case Kind::Box: m_geometry = primitives::box(); break;
+    case Kind::RoundedBox: m_geometry = primitives::roundedBox(); break;
+    case Kind::Cylinder: m_geometry = primitives::cylinder(); break;
+    default: break;
     }
 }
 

@@ -27,8 +27,7 @@ QVector2D roundedBoxTexCoord(const QVector3D& p, const QVector3D& n)
 
 Mesh makeBox()
 {
-    struct Face
-    {
+    struct Face {
         QVector3D normal;
         QVector3D uAxis; // direction in which u grows
         QVector3D vAxis; // direction in which v grows
@@ -63,14 +62,19 @@ Mesh makeRoundedBox()
     // four points per edge at 0, 30, 60 and 90 degrees. The elevation of a ring is the angle of
     // its normal above the horizontal; the top and bottom rings (90 degrees) are the corners of
     // the flat faces.
-    struct Ring
-    {
+    struct Ring {
         float centreY;
         float elevation; // degrees, toward -Y
     };
     const std::array<Ring, 8> rings{{
-        {-kFlat, 90}, {-kFlat, 60}, {-kFlat, 30}, {-kFlat, 0},
-        {kFlat, 0}, {kFlat, -30}, {kFlat, -60}, {kFlat, -90},
+        {-kFlat, 90},
+        {-kFlat, 60},
+        {-kFlat, 30},
+        {-kFlat, 0},
+        {kFlat, 0},
+        {kFlat, -30},
+        {kFlat, -60},
+        {kFlat, -90},
     }};
     const std::array<QVector2D, 4> edgeCentres{{{kFlat, kFlat}, {-kFlat, kFlat}, {-kFlat, -kFlat}, {kFlat, -kFlat}}};
 
@@ -114,12 +118,13 @@ Mesh makeCylinder()
 {
     using P = MeshBuilder::ProfilePoint;
     MeshBuilder b;
-    b.addLathe({
-                   {P{0, -0.5f, {0, -1}}, P{0.5f, -0.5f, {0, -1}}},
-                   {P{0.5f, -0.5f, {1, 0}}, P{0.5f, 0.5f, {1, 0}}},
-                   {P{0.5f, 0.5f, {0, 1}}, P{0, 0.5f, {0, 1}}},
-               },
-               12, {0, 1, 0}, {1, 0, 0});
+    b.addLathe(
+        {
+            {P{0, -0.5f, {0, -1}}, P{0.5f, -0.5f, {0, -1}}},
+            {P{0.5f, -0.5f, {1, 0}}, P{0.5f, 0.5f, {1, 0}}},
+            {P{0.5f, 0.5f, {0, 1}}, P{0, 0.5f, {0, 1}}},
+        },
+        12, {0, 1, 0}, {1, 0, 0});
     return b.build();
 }
 

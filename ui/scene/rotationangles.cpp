@@ -12,12 +12,9 @@ namespace {
 QVector3D axisVector(Axis axis)
 {
     switch (axis) {
-    case Axis::X:
-        return {1, 0, 0};
-    case Axis::Y:
-        return {0, 1, 0};
-    case Axis::Z:
-        break;
+    case Axis::X: return {1, 0, 0};
+    case Axis::Y: return {0, 1, 0};
+    case Axis::Z: break;
     }
     return {0, 0, 1};
 }

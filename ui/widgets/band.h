@@ -7,9 +7,9 @@ class QWidget;
 
 namespace ui {
 
-void markAsBand(QWidget *widget);
+void markAsBand(QWidget* widget);
 
 // The nearest widget marked as a band among `widget` and its ancestors, or nullptr.
-QWidget *bandOf(const QWidget *widget);
+QWidget* bandOf(const QWidget* widget);
 
 } // namespace ui

@@ -22,7 +22,7 @@ double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
 // Exact for whole quarter turns, so that the directions straight above, below and beside the
 // centre map to exactly 0, 90, -90 and 180 on dials turned by a multiple of 90 degrees.
-void sinCos(double degrees, double &s, double &c)
+void sinCos(double degrees, double& s, double& c)
 {
     const double quarters = degrees / 90.0;
     if (quarters == std::floor(quarters) && std::abs(quarters) < 1e9) {
@@ -39,7 +39,8 @@ void sinCos(double degrees, double &s, double &c)
 
 } // namespace
 
-Dial::Dial(QWidget *parent) : QWidget(parent)
+Dial::Dial(QWidget* parent)
+    : QWidget(parent)
 {
     setFont(widgetFont());
     setFocusPolicy(Qt::NoFocus);
@@ -91,13 +92,11 @@ double Dial::valueAt(QPointF pos) const
     const double dx = c * d0.x() - s * d0.y();
     const double dy = s * d0.x() + c * d0.y();
     // On the centre itself the direction counts as straight along the frame's y axis.
-    const double a = (dx == 0.0 && dy == 0.0)
-            ? 90.0
-            : std::atan2(std::abs(dy), dx) * 180.0 / std::numbers::pi;
+    const double a = (dx == 0.0 && dy == 0.0) ? 90.0 : std::atan2(std::abs(dy), dx) * 180.0 / std::numbers::pi;
     return dy >= 0.0 ? -a : a;
 }
 
-void Dial::mousePressEvent(QMouseEvent *event)
+void Dial::mousePressEvent(QMouseEvent* event)
 {
     // The dial takes every press, so none reaches what lies beneath; only the primary button
     // turns it.
@@ -108,7 +107,7 @@ void Dial::mousePressEvent(QMouseEvent *event)
     m_valueAtPress = m_value;
 }
 
-void Dial::mouseMoveEvent(QMouseEvent *event)
+void Dial::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_dragging || !(event->buttons() & Qt::LeftButton)) {
         event->ignore();
@@ -127,7 +126,7 @@ void Dial::mouseMoveEvent(QMouseEvent *event)
     emit userChanged(n);
 }
 
-void Dial::mouseReleaseEvent(QMouseEvent *event)
+void Dial::mouseReleaseEvent(QMouseEvent* event)
 {
     if (!m_dragging || event->button() != Qt::LeftButton) {
         event->ignore();
@@ -139,13 +138,13 @@ void Dial::mouseReleaseEvent(QMouseEvent *event)
         emit changed();
 }
 
-void Dial::wheelEvent(QWheelEvent *event)
+void Dial::wheelEvent(QWheelEvent* event)
 {
     // Taken and dropped: it must not scroll whatever holds the dial.
     event->accept();
 }
 
-void Dial::paintEvent(QPaintEvent *)
+void Dial::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

@@ -12,7 +12,7 @@ class Dial : public QWidget
     Q_OBJECT
 
 public:
-    explicit Dial(QWidget *parent = nullptr);
+    explicit Dial(QWidget* parent = nullptr);
 
     float value() const { return m_value; }
     // Normalises into (-180, 180] and reports changed() at once when that changes the value.
@@ -36,11 +36,11 @@ signals:
     void userChanged(float value);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     double valueAt(QPointF pos) const;

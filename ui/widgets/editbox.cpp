@@ -15,7 +15,8 @@
 
 namespace ui {
 
-EditBox::EditBox(QWidget *parent) : QLineEdit(parent)
+EditBox::EditBox(QWidget* parent)
+    : QLineEdit(parent)
 {
     setFont(widgetFont());
     setMaxLength(std::numeric_limits<int>::max());
@@ -29,7 +30,7 @@ EditBox::EditBox(QWidget *parent) : QLineEdit(parent)
     setPalette(pal);
 }
 
-void EditBox::paintEvent(QPaintEvent *event)
+void EditBox::paintEvent(QPaintEvent* event)
 {
     QLineEdit::paintEvent(event);
     QPainter p(this);
@@ -38,18 +39,18 @@ void EditBox::paintEvent(QPaintEvent *event)
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-QMenu *EditBox::createEditMenu()
+QMenu* EditBox::createEditMenu()
 {
-    auto *menu = new QMenu;
+    auto* menu = new QMenu;
     menu->setFont(widgetFont());
     const bool editable = !isReadOnly();
     const bool selected = hasSelectedText();
-    const QMimeData *clip = QGuiApplication::clipboard()->mimeData();
+    const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
     const bool clipHasText = clip && clip->hasText() && !clip->text().isEmpty();
     const bool allSelected = selectedText().size() == text().size();
 
-    auto add = [&](const QString &label, bool enabled, auto slot) {
-        QAction *action = menu->addAction(label);
+    auto add = [&](const QString& label, bool enabled, auto slot) {
+        QAction* action = menu->addAction(label);
         action->setEnabled(enabled);
         // The box as context drops the connection if the box goes before the menu.
         connect(action, &QAction::triggered, this, slot);
@@ -59,12 +60,11 @@ QMenu *EditBox::createEditMenu()
     add(QStringLiteral("Coller"), editable && clipHasText, &QLineEdit::paste);
     add(QStringLiteral("Supprimer"), editable && selected, &QLineEdit::del);
     menu->addSeparator();
-    add(QStringLiteral("Tout sélectionner"), !text().isEmpty() && !allSelected,
-        &QLineEdit::selectAll);
+    add(QStringLiteral("Tout sélectionner"), !text().isEmpty() && !allSelected, &QLineEdit::selectAll);
     return menu;
 }
 
-void EditBox::contextMenuEvent(QContextMenuEvent *event)
+void EditBox::contextMenuEvent(QContextMenuEvent* event)
 {
     event->accept();
     // Parentless on purpose: a menu parented to a widget inside a graphics-scene band would be
@@ -73,7 +73,7 @@ void EditBox::contextMenuEvent(QContextMenuEvent *event)
     menu->exec(event->globalPos());
 }
 
-void EditBox::keyPressEvent(QKeyEvent *event)
+void EditBox::keyPressEvent(QKeyEvent* event)
 {
     QLineEdit::keyPressEvent(event);
     // Enter ends nothing here: the box keeps the focus and the key goes no further.

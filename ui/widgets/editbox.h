@@ -14,16 +14,16 @@ class EditBox : public QLineEdit
     Q_OBJECT
 
 public:
-    explicit EditBox(QWidget *parent = nullptr);
+    explicit EditBox(QWidget* parent = nullptr);
 
     // The edit menu for the box's current state, parentless: the caller owns it. Its entries
     // are "Couper", "Copier", "Coller", "Supprimer", a separator and "Tout sélectionner".
-    QMenu *createEditMenu();
+    QMenu* createEditMenu();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace ui

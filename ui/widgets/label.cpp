@@ -24,15 +24,19 @@ QString withoutTrailingSpace(QString line)
 
 } // namespace
 
-Label::Label(QWidget *parent) : Label(QString(), parent) {}
+Label::Label(QWidget* parent)
+    : Label(QString(), parent)
+{}
 
-Label::Label(const QString &text, QWidget *parent) : QWidget(parent), m_text(text)
+Label::Label(const QString& text, QWidget* parent)
+    : QWidget(parent)
+    , m_text(text)
 {
     setFont(widgetFont());
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void Label::setText(const QString &text)
+void Label::setText(const QString& text)
 {
     if (text == m_text)
         return;
@@ -44,8 +48,7 @@ QStringList Label::shownLines() const
 {
     const QFontMetricsF fm(font());
     const double boxWidth = std::max(width(), 1);
-    const int maxLines =
-            std::max(1, int(std::floor((height() - fm.height()) / fm.lineSpacing())) + 1);
+    const int maxLines = std::max(1, int(std::floor((height() - fm.height()) / fm.lineSpacing())) + 1);
 
     // Only the start of a very long text can ever be seen; laying out all of it would make a
     // megabyte of text cost seconds on every paint.
@@ -74,7 +77,7 @@ QStringList Label::shownLines() const
     layout.endLayout();
     remains = remains || text.size() < m_text.size();
 
-    for (QString &line : lines)
+    for (QString& line : lines)
         line = withoutTrailingSpace(line);
     if (remains && !lines.isEmpty()) {
         // The last line that fits carries the rest of the text, cut where it leaves the box.
@@ -82,8 +85,7 @@ QStringList Label::shownLines() const
         rest.replace(QChar::LineSeparator, QLatin1Char(' '));
         QString cut = fm.elidedText(rest, Qt::ElideRight, boxWidth);
         if (!cut.endsWith(ellipsis)) // only when the cap above cut the text
-            cut = fm.elidedText(rest + QString(int(boxWidth), QLatin1Char('M')), Qt::ElideRight,
-                                boxWidth);
+            cut = fm.elidedText(rest + QString(int(boxWidth), QLatin1Char('M')), Qt::ElideRight, boxWidth);
         lines.last() = cut;
     }
     if (lines.isEmpty())
@@ -91,7 +93,7 @@ QStringList Label::shownLines() const
     return lines;
 }
 
-void Label::paintEvent(QPaintEvent *)
+void Label::paintEvent(QPaintEvent*)
 {
     if (m_text.isEmpty())
         return;

@@ -12,17 +12,17 @@ class Label : public QWidget
     Q_OBJECT
 
 public:
-    explicit Label(QWidget *parent = nullptr);
-    explicit Label(const QString &text, QWidget *parent = nullptr);
+    explicit Label(QWidget* parent = nullptr);
+    explicit Label(const QString& text, QWidget* parent = nullptr);
 
     QString text() const { return m_text; }
-    void setText(const QString &text);
+    void setText(const QString& text);
 
     // The lines as drawn, top to bottom: as many as the height holds, and always at least one.
     QStringList shownLines() const;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QString m_text;

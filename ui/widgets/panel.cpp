@@ -7,12 +7,13 @@
 
 namespace ui {
 
-Panel::Panel(QWidget *parent) : QWidget(parent)
+Panel::Panel(QWidget* parent)
+    : QWidget(parent)
 {
     setFont(widgetFont());
 }
 
-void Panel::paintEvent(QPaintEvent *)
+void Panel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setPen(QColor(0xa0, 0xa0, 0xa0));
@@ -20,9 +21,6 @@ void Panel::paintEvent(QPaintEvent *)
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void Panel::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-}
+void Panel::mousePressEvent(QMouseEvent* event) { event->accept(); }
 
 } // namespace ui

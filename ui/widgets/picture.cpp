@@ -10,12 +10,13 @@
 
 namespace ui {
 
-Picture::Picture(QWidget *parent) : QWidget(parent)
+Picture::Picture(QWidget* parent)
+    : QWidget(parent)
 {
     setFont(widgetFont());
 }
 
-void Picture::setPicture(const QImage &picture)
+void Picture::setPicture(const QImage& picture)
 {
     m_picture = picture;
     update();
@@ -25,8 +26,7 @@ QRectF Picture::fittedRect(QSize box, QSizeF picture)
 {
     if (picture.isEmpty() || box.isEmpty())
         return {};
-    const double scale = std::min({1.0, box.width() / picture.width(),
-                                   box.height() / picture.height()});
+    const double scale = std::min({1.0, box.width() / picture.width(), box.height() / picture.height()});
     const QSizeF size = picture * scale;
     // std::floor(x + 0.5) rounds halves the same way on both sides of the box.
     const double left = std::floor((box.width() - size.width()) / 2.0 + 0.5);
@@ -34,7 +34,7 @@ QRectF Picture::fittedRect(QSize box, QSizeF picture)
     return {QPointF(left, top), size};
 }
 
-void Picture::drawFitted(QPainter &painter, QSize box, const QImage &picture)
+void Picture::drawFitted(QPainter& painter, QSize box, const QImage& picture)
 {
     if (picture.isNull())
         return;
@@ -45,15 +45,12 @@ void Picture::drawFitted(QPainter &painter, QSize box, const QImage &picture)
     painter.drawImage(target, picture);
 }
 
-void Picture::paintEvent(QPaintEvent *)
+void Picture::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     drawFitted(p, size(), m_picture);
 }
 
-void Picture::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-}
+void Picture::mousePressEvent(QMouseEvent* event) { event->accept(); }
 
 } // namespace ui

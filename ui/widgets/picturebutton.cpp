@@ -10,25 +10,26 @@
 
 namespace ui {
 
-PictureButton::PictureButton(QWidget *parent) : QWidget(parent)
+PictureButton::PictureButton(QWidget* parent)
+    : QWidget(parent)
 {
     setFont(widgetFont());
     setFocusPolicy(Qt::NoFocus);
 }
 
-void PictureButton::setPicture(const QImage &picture)
+void PictureButton::setPicture(const QImage& picture)
 {
     m_picture = picture;
     update();
 }
 
-void PictureButton::paintEvent(QPaintEvent *)
+void PictureButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     Picture::drawFitted(p, size(), m_picture);
 }
 
-void PictureButton::mousePressEvent(QMouseEvent *event)
+void PictureButton::mousePressEvent(QMouseEvent* event)
 {
     // Every press stops here, as on a plain picture; only the primary one can make a click.
     event->accept();
@@ -36,14 +37,14 @@ void PictureButton::mousePressEvent(QMouseEvent *event)
         m_pressed = true;
 }
 
-void PictureButton::mouseDoubleClickEvent(QMouseEvent *event)
+void PictureButton::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // Qt replaces the second press of a double click by this event; QWidget would turn it back
     // into a press, which would make a second click at its release.
     event->accept();
 }
 
-void PictureButton::mouseReleaseEvent(QMouseEvent *event)
+void PictureButton::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
     if (event->button() != Qt::LeftButton || !m_pressed)

@@ -13,19 +13,19 @@ class PictureButton : public QWidget
     Q_OBJECT
 
 public:
-    explicit PictureButton(QWidget *parent = nullptr);
+    explicit PictureButton(QWidget* parent = nullptr);
 
     QImage picture() const { return m_picture; }
-    void setPicture(const QImage &picture);
+    void setPicture(const QImage& picture);
 
 signals:
     void clicked();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QImage m_picture;

@@ -11,16 +11,20 @@
 
 namespace ui {
 
-RadioButton::RadioButton(QWidget *parent) : RadioButton(QString(), parent) {}
+RadioButton::RadioButton(QWidget* parent)
+    : RadioButton(QString(), parent)
+{}
 
-RadioButton::RadioButton(const QString &text, QWidget *parent) : QWidget(parent), m_text(text)
+RadioButton::RadioButton(const QString& text, QWidget* parent)
+    : QWidget(parent)
+    , m_text(text)
 {
     setFont(widgetFont());
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
 }
 
-void RadioButton::setText(const QString &text)
+void RadioButton::setText(const QString& text)
 {
     if (text == m_text)
         return;
@@ -29,19 +33,16 @@ void RadioButton::setText(const QString &text)
     update();
 }
 
-void RadioButton::setGroupName(const QString &name)
-{
-    m_groupName = name;
-}
+void RadioButton::setGroupName(const QString& name) { m_groupName = name; }
 
-QList<RadioButton *> RadioButton::groupMates() const
+QList<RadioButton*> RadioButton::groupMates() const
 {
     // Outside any band the whole window is the scope.
-    QWidget *scope = bandOf(this);
+    QWidget* scope = bandOf(this);
     if (!scope)
         scope = window();
-    QList<RadioButton *> mates;
-    for (RadioButton *other : scope->findChildren<RadioButton *>()) {
+    QList<RadioButton*> mates;
+    for (RadioButton* other : scope->findChildren<RadioButton*>()) {
         if (other != this && bandOf(other) == bandOf(this)
             && other->m_groupName.compare(m_groupName, Qt::CaseInsensitive) == 0) {
             mates.append(other);
@@ -60,9 +61,9 @@ void RadioButton::setChecked(bool checked)
         // Handlers run inside these reports and may delete or re-check buttons; QPointer keeps
         // this loop from touching a deleted one.
         QList<QPointer<RadioButton>> mates;
-        for (RadioButton *mate : groupMates())
+        for (RadioButton* mate : groupMates())
             mates.append(mate);
-        for (const QPointer<RadioButton> &mate : mates) {
+        for (const QPointer<RadioButton>& mate : mates) {
             if (mate && mate->m_checked) {
                 mate->m_checked = false;
                 mate->update();
@@ -91,7 +92,7 @@ QSize RadioButton::sizeHint() const
             std::max(fontMetrics().height(), indicatorDiameter) + 4};
 }
 
-void RadioButton::mousePressEvent(QMouseEvent *event)
+void RadioButton::mousePressEvent(QMouseEvent* event)
 {
     // Every press stops here; only the primary button can check it.
     event->accept();
@@ -99,7 +100,7 @@ void RadioButton::mousePressEvent(QMouseEvent *event)
         m_pressed = true;
 }
 
-void RadioButton::mouseReleaseEvent(QMouseEvent *event)
+void RadioButton::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !m_pressed) {
         event->ignore();
@@ -111,7 +112,7 @@ void RadioButton::mouseReleaseEvent(QMouseEvent *event)
         setChecked(true);
 }
 
-void RadioButton::keyPressEvent(QKeyEvent *event)
+void RadioButton::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Return:
@@ -120,42 +121,41 @@ void RadioButton::keyPressEvent(QKeyEvent *event)
         event->accept();
         setChecked(true);
         return;
-    default:
-        QWidget::keyPressEvent(event);
+    default: QWidget::keyPressEvent(event);
     }
 }
 
-void RadioButton::enterEvent(QEnterEvent *event)
+void RadioButton::enterEvent(QEnterEvent* event)
 {
     m_hovered = true;
     update();
     QWidget::enterEvent(event);
 }
 
-void RadioButton::leaveEvent(QEvent *event)
+void RadioButton::leaveEvent(QEvent* event)
 {
     m_hovered = false;
     update();
     QWidget::leaveEvent(event);
 }
 
-void RadioButton::focusInEvent(QFocusEvent *event)
+void RadioButton::focusInEvent(QFocusEvent* event)
 {
     const Qt::FocusReason reason = event->reason();
-    m_focusFromKeyboard = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
-            || reason == Qt::ShortcutFocusReason;
+    m_focusFromKeyboard =
+        reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
     update();
     QWidget::focusInEvent(event);
 }
 
-void RadioButton::focusOutEvent(QFocusEvent *event)
+void RadioButton::focusOutEvent(QFocusEvent* event)
 {
     m_focusFromKeyboard = false;
     update();
     QWidget::focusOutEvent(event);
 }
 
-void RadioButton::paintEvent(QPaintEvent *)
+void RadioButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -173,14 +173,12 @@ void RadioButton::paintEvent(QPaintEvent *)
     }
 
     p.setRenderHint(QPainter::Antialiasing, false);
-    const QRect textBox(indicatorColumn + textGap, 0, width() - indicatorColumn - textGap,
-                        height());
+    const QRect textBox(indicatorColumn + textGap, 0, width() - indicatorColumn - textGap, height());
     p.setPen(Qt::black);
     const QString shown = shownText();
     p.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
     if (hasFocus() && m_focusFromKeyboard && !shown.isEmpty()) {
-        QRect mark = p.boundingRect(textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                                    shown);
+        QRect mark = p.boundingRect(textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
         mark.adjust(-1, 0, 1, 0);
         p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);

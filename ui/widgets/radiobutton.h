@@ -14,13 +14,13 @@ class RadioButton : public QWidget
 public:
     static constexpr int indicatorColumn = 18; // the round box's column on the left
     static constexpr int indicatorDiameter = 13;
-    static constexpr int textGap = 3;          // between that column and the text
+    static constexpr int textGap = 3; // between that column and the text
 
-    explicit RadioButton(QWidget *parent = nullptr);
-    explicit RadioButton(const QString &text, QWidget *parent = nullptr);
+    explicit RadioButton(QWidget* parent = nullptr);
+    explicit RadioButton(const QString& text, QWidget* parent = nullptr);
 
     QString text() const { return m_text; }
-    void setText(const QString &text);
+    void setText(const QString& text);
 
     bool isChecked() const { return m_checked; }
     // Checking unchecks the others of the group first (each reports changed()), then reports
@@ -31,7 +31,7 @@ public:
     void loadChecked(bool checked);
 
     QString groupName() const { return m_groupName; }
-    void setGroupName(const QString &name);
+    void setGroupName(const QString& name);
 
     // The caption as drawn: on one line, cut with an ellipsis where it would leave the box.
     QString shownText() const;
@@ -42,17 +42,17 @@ signals:
     void changed();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    QList<RadioButton *> groupMates() const;
+    QList<RadioButton*> groupMates() const;
 
     QString m_text;
     QString m_groupName;

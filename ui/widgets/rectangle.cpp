@@ -7,18 +7,19 @@
 
 namespace ui {
 
-Rectangle::Rectangle(QWidget *parent) : QWidget(parent)
+Rectangle::Rectangle(QWidget* parent)
+    : QWidget(parent)
 {
     setFont(widgetFont());
 }
 
-void Rectangle::setFill(const QImage &fill)
+void Rectangle::setFill(const QImage& fill)
 {
     m_fill = fill;
     update();
 }
 
-void Rectangle::paintEvent(QPaintEvent *)
+void Rectangle::paintEvent(QPaintEvent*)
 {
     if (m_fill.isNull())
         return;
@@ -27,9 +28,6 @@ void Rectangle::paintEvent(QPaintEvent *)
     p.fillRect(rect(), QBrush(m_fill));
 }
 
-void Rectangle::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-}
+void Rectangle::mousePressEvent(QMouseEvent* event) { event->accept(); }
 
 } // namespace ui

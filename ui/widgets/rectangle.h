@@ -12,14 +12,14 @@ class Rectangle : public QWidget
     Q_OBJECT
 
 public:
-    explicit Rectangle(QWidget *parent = nullptr);
+    explicit Rectangle(QWidget* parent = nullptr);
 
     QImage fill() const { return m_fill; }
-    void setFill(const QImage &fill);
+    void setFill(const QImage& fill);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     QImage m_fill;

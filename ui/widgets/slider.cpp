@@ -13,7 +13,8 @@
 
 namespace ui {
 
-Slider::Slider(QWidget *parent) : QWidget(parent)
+Slider::Slider(QWidget* parent)
+    : QWidget(parent)
 {
     setFont(widgetFont());
     setFocusPolicy(Qt::StrongFocus);
@@ -91,8 +92,7 @@ double Slider::thumbCentre() const
 
 QRectF Slider::thumbRect() const
 {
-    return {thumbCentre() - thumbWidth / 2.0, (height() - thumbHeight) / 2.0, thumbWidth,
-            thumbHeight};
+    return {thumbCentre() - thumbWidth / 2.0, (height() - thumbHeight) / 2.0, thumbWidth, thumbHeight};
 }
 
 double Slider::valueAtCentre(double x) const
@@ -102,7 +102,7 @@ double Slider::valueAtCentre(double x) const
     return m_minimum + (double(m_maximum) - m_minimum) * t;
 }
 
-void Slider::mousePressEvent(QMouseEvent *event)
+void Slider::mousePressEvent(QMouseEvent* event)
 {
     // Every press stops here; only the primary button moves the value.
     event->accept();
@@ -118,7 +118,7 @@ void Slider::mousePressEvent(QMouseEvent *event)
     }
 }
 
-void Slider::mouseMoveEvent(QMouseEvent *event)
+void Slider::mouseMoveEvent(QMouseEvent* event)
 {
     event->accept();
     if (m_held && (event->buttons() & Qt::LeftButton)) {
@@ -128,7 +128,7 @@ void Slider::mouseMoveEvent(QMouseEvent *event)
     setHovered(thumbRect().contains(event->position()));
 }
 
-void Slider::mouseReleaseEvent(QMouseEvent *event)
+void Slider::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) {
         event->ignore();
@@ -150,38 +150,28 @@ void Slider::mouseReleaseEvent(QMouseEvent *event)
     setHovered(thumbRect().contains(pos));
 }
 
-void Slider::keyPressEvent(QKeyEvent *event)
+void Slider::keyPressEvent(QKeyEvent* event)
 {
     const double step = m_frequency > 0.0f ? double(m_frequency) : 1.0;
     switch (event->key()) {
     case Qt::Key_Left:
-    case Qt::Key_Up:
-        changeTo(double(m_value) - step, true);
-        break;
+    case Qt::Key_Up: changeTo(double(m_value) - step, true); break;
     case Qt::Key_Right:
-    case Qt::Key_Down:
-        changeTo(double(m_value) + step, true);
-        break;
-    case Qt::Key_Home:
-        changeTo(m_minimum, true);
-        break;
-    case Qt::Key_End:
-        changeTo(m_maximum, true);
-        break;
-    default:
-        QWidget::keyPressEvent(event);
-        return;
+    case Qt::Key_Down: changeTo(double(m_value) + step, true); break;
+    case Qt::Key_Home: changeTo(m_minimum, true); break;
+    case Qt::Key_End: changeTo(m_maximum, true); break;
+    default: QWidget::keyPressEvent(event); return;
     }
     event->accept();
 }
 
-void Slider::wheelEvent(QWheelEvent *event)
+void Slider::wheelEvent(QWheelEvent* event)
 {
     // Taken and dropped: it must not scroll whatever holds the slider.
     event->accept();
 }
 
-void Slider::leaveEvent(QEvent *event)
+void Slider::leaveEvent(QEvent* event)
 {
     setHovered(false);
     QWidget::leaveEvent(event);
@@ -195,7 +185,7 @@ void Slider::setHovered(bool hovered)
     update();
 }
 
-void Slider::paintEvent(QPaintEvent *)
+void Slider::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
 
@@ -208,8 +198,8 @@ void Slider::paintEvent(QPaintEvent *)
     p.drawRect(groove.adjusted(0, 0, -1, -1));
 
     const QRectF t = thumbRect();
-    const QRect thumb(static_cast<int>(std::lround(t.left())),
-                      static_cast<int>(std::floor(t.top())), int(thumbWidth), int(thumbHeight));
+    const QRect thumb(static_cast<int>(std::lround(t.left())), static_cast<int>(std::floor(t.top())), int(thumbWidth),
+                      int(thumbHeight));
     const bool lit = m_held || m_hovered;
     p.setPen(lit ? QColor(0x00, 0x78, 0xd7) : QColor(0x90, 0x90, 0x90));
     p.setBrush(lit ? QColor(0xcc, 0xe4, 0xf7) : QColor(0xe8, 0xe8, 0xe8));

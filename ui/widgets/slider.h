@@ -16,7 +16,7 @@ public:
     static constexpr double thumbHeight = 19.0;
     static constexpr double grooveHeight = 11.0;
 
-    explicit Slider(QWidget *parent = nullptr);
+    explicit Slider(QWidget* parent = nullptr);
 
     float value() const { return m_value; }
     void setValue(float v);
@@ -44,13 +44,13 @@ signals:
     void changed();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
-    void leaveEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     double valueAtCentre(double x) const;
@@ -61,10 +61,10 @@ private:
     float m_minimum = 0.0f;
     float m_maximum = 10.0f;
     float m_frequency = 1.0f;
-    bool m_held = false;         // the thumb is being dragged
+    bool m_held = false;          // the thumb is being dragged
     bool m_groovePressed = false; // a press outside the thumb waits for its release
-    double m_pressOffset = 0.0;  // pointer x minus thumb centre at the press
-    bool m_hovered = false;      // the pointer is over the thumb
+    double m_pressOffset = 0.0;   // pointer x minus thumb centre at the press
+    bool m_hovered = false;       // the pointer is over the thumb
 };
 
 } // namespace ui
