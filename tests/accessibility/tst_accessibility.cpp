@@ -437,6 +437,7 @@ void TestAccessibility::sliderKeyAnnouncesTheLightingState()
     QVERIFY(slider->hasFocus());
     QVERIFY(!announcedFor(slider, QAccessible::Focus).isEmpty());
     QVERIFY(iface(slider)->state().focused);
+    QCOMPARE(iface(f.form.get())->focusChild(), iface(slider));
     announced.clear();
 
     f.keyClick(Qt::Key_Right);

@@ -42,6 +42,17 @@ public:
         return int(bands().indexOf(qobject_cast<QWidget*>(child->object())));
     }
 
+    // While a band's widget has the keyboard focus, the view holds Qt's focus for it.
+    QAccessibleInterface* focusChild() const override
+    {
+        for (QWidget* band : bands()) {
+            QWidget* focused = band->focusWidget();
+            if (focused && focused->hasFocus())
+                return QAccessible::queryAccessibleInterface(focused);
+        }
+        return QAccessibleWidget::focusChild();
+    }
+
     QAccessibleInterface* childAt(int x, int y) const override
     {
         for (QWidget* band : bands()) {
