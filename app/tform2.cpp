@@ -15,8 +15,10 @@
 #include "ui/anim/bitmapanimation.h"
 #include "ui/anim/floatanimation.h"
 #include "ui/anim/propertylink.h"
+#include "ui/form/accessibleview.h"
 #include "ui/form/screenband.h"
 #include "ui/scene/node.h"
+#include "ui/widgets/accessible.h"
 #include "ui/widgets/dial.h"
 #include "ui/widgets/editbox.h"
 #include "ui/widgets/label.h"
@@ -49,6 +51,9 @@ constexpr int bottomBandHeight = 140;
 TForm2::TForm2(QWidget* parent, ui::AnimationClock* clock)
     : ui::Form3D(parent)
 {
+    // Before anything is shown: assistive tools get these interfaces from their first question.
+    ui::installAccessibleInterfaces();
+    ui::installViewAccessibility();
     setWindowTitle(
         QStringLiteral("Simulateur de multiplexage automobile — capteur d'angle volant et circuit de signalisation"));
     setWindowIcon(QIcon(QPixmap::fromImage(unit2::pictures().dippedBeamTelltale)));

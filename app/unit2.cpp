@@ -7,6 +7,7 @@
 
 #include "assets/pictures.h"
 #include "sim/storeddesign.h"
+#include "ui/widgets/accessible.h"
 #include "ui/widgets/band.h"
 #include "ui/widgets/dial.h"
 #include "ui/widgets/editbox.h"
@@ -141,6 +142,26 @@ void chainTabOrder(const Widgets& widgets, sim::Widget band)
         QWidget::setTabOrder(focusable[i - 1].second, focusable[i].second);
 }
 
+// Names and value texts for screen readers, once every caption exists.
+void nameForAssistiveTools(const Widgets& widgets)
+{
+    const auto qstring = [](std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); };
+    for (const WidgetDesign& d : sim::storedDesign) {
+        QWidget* w = widgets[std::size_t(d.name)];
+        const QString ownName = qstring(d.accessibleName);
+        if (d.caption)
+            ui::setCaption(w, qobject_cast<ui::Label*>(widgets[std::size_t(*d.caption)]), ownName);
+        else if (!ownName.isEmpty())
+            w->setAccessibleName(ownName);
+        if (auto* slider = qobject_cast<ui::Slider*>(w); slider && !d.valueTexts.empty()) {
+            QStringList texts;
+            for (std::string_view t : d.valueTexts)
+                texts.append(qstring(t));
+            ui::setValueTexts(slider, texts);
+        }
+    }
+}
+
 } // namespace
 
 Widgets createWidgets()
@@ -153,6 +174,7 @@ Widgets createWidgets()
     }
     chainTabOrder(widgets, sim::Widget::Layer3D1);
     chainTabOrder(widgets, sim::Widget::Layer3D2);
+    nameForAssistiveTools(widgets);
     return widgets;
 }
 

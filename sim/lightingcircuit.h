@@ -30,6 +30,10 @@ inline constexpr std::array<LightingRow, 4> lightingRows = {{
     {true, false, true, "feux de route", Widget::temoinroute, Animation::animationroute, "0800300000", "1111110010000"},
 }};
 
+// The state names in switch order: what each position of the switch selects.
+inline constexpr std::array<std::string_view, 4> lightingStateNames = {
+    lightingRows[0].stateName, lightingRows[1].stateName, lightingRows[2].stateName, lightingRows[3].stateName};
+
 inline constexpr std::array<Widget, 3> telltales = {Widget::temoinveilleuse, Widget::temoincroisement,
                                                     Widget::temoinroute};
 

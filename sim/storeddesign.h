@@ -4,9 +4,12 @@
 // widgets from it and the headless form starts from it.
 
 #include <array>
+#include <optional>
+#include <span>
 #include <string_view>
 
 #include "sim/components.h"
+#include "sim/lightingcircuit.h"
 
 namespace sim {
 
@@ -38,17 +41,30 @@ struct WidgetDesign {
     bool checked = false; // radio buttons
     std::string_view groupName = {};
     int tabOrder = -1; // focusable widgets and the panels that hold them
+
+    // What assistive tools (screen readers) call the widget. A widget with a caption, the label
+    // the band shows for it, is called by the caption's current text while it is shown (the
+    // handlers rewrite some captions with the mock-up, and widgets that share a caption are
+    // shown in turn), and by accessibleName while it is hidden; a widget without a caption by
+    // accessibleName. Labels and radio buttons are called by their own text; rectangles are
+    // backgrounds that assistive tools are not shown.
+    std::optional<Widget> caption = {};
+    std::string_view accessibleName = {};
+    // The slider: what each of its positions selects, from the minimum up.
+    std::span<const std::string_view> valueTexts = {};
 };
 
 // clang-format off
 inline constexpr std::array<WidgetDesign, 31> storedDesign = {{
     // The bottom band, docked at the bottom of a 1024 x 527 client area.
     {.name = Widget::Layer3D1, .kind = Kind::Band, .parent = Widget::Layer3D1, .x = 0, .y = 387,
-     .width = 1024, .height = 140},
+     .width = 1024, .height = 140,
+     .caption = Widget::Label5, .accessibleName = "Commandes de la maquette"},
     {.name = Widget::fondbas, .kind = Kind::Rectangle, .parent = Widget::Layer3D1, .x = 0, .y = 0,
      .width = 1024, .height = 140, .align = Align::contents, .picture = Picture::bottomBackground},
     {.name = Widget::boutonvolant, .kind = Kind::PictureButton, .parent = Widget::Layer3D1, .x = 24,
-     .y = 40, .width = 123, .height = 50, .picture = Picture::resetButton},
+     .y = 40, .width = 123, .height = 50, .picture = Picture::resetButton,
+     .accessibleName = "Remise à zéro angle volant"},
     {.name = Widget::Label1, .kind = Kind::Label, .parent = Widget::Layer3D1, .x = 176, .y = 120,
      .width = 337, .height = 23, .text = "Rotation volant"},
     {.name = Widget::Label2, .kind = Kind::Label, .parent = Widget::Layer3D1, .x = 568, .y = 120,
@@ -62,34 +78,50 @@ inline constexpr std::array<WidgetDesign, 31> storedDesign = {{
     {.name = Widget::Label6, .kind = Kind::Label, .parent = Widget::Layer3D1, .x = 472, .y = 120,
      .width = 65, .height = 23, .text = "données"},
     {.name = Widget::nomeclairage, .kind = Kind::EditBox, .parent = Widget::Layer3D1, .x = 56,
-     .y = 16, .width = 145, .height = 34, .shown = false, .tabOrder = 10},
+     .y = 16, .width = 145, .height = 34, .shown = false, .tabOrder = 10,
+     .accessibleName = "État des feux"},
     {.name = Widget::Panel2, .kind = Kind::Panel, .parent = Widget::Layer3D1, .x = 294, .y = 30,
-     .width = 273, .height = 81, .tabOrder = 8},
+     .width = 273, .height = 81, .tabOrder = 8,
+     .accessibleName = "Trame"},
     {.name = Widget::hexa, .kind = Kind::EditBox, .parent = Widget::Panel2, .x = 152, .y = 16,
-     .width = 113, .height = 49, .tabOrder = 0},
+     .width = 113, .height = 49, .tabOrder = 0,
+     .caption = Widget::Label6, .accessibleName = "données"},
     {.name = Widget::Edit1, .kind = Kind::EditBox, .parent = Widget::Panel2, .x = 96, .y = 16,
-     .width = 41, .height = 49, .text = "305", .tabOrder = 1},
+     .width = 41, .height = 49, .text = "305", .tabOrder = 1,
+     .caption = Widget::Label4, .accessibleName = "Ident"},
     {.name = Widget::angle, .kind = Kind::EditBox, .parent = Widget::Panel2, .x = 8, .y = 16,
-     .width = 73, .height = 49, .tabOrder = 2},
+     .width = 73, .height = 49, .tabOrder = 2,
+     .caption = Widget::Label3, .accessibleName = "Angle volant"},
     {.name = Widget::binaire, .kind = Kind::EditBox, .parent = Widget::Panel2, .x = 8, .y = 16,
-     .width = 257, .height = 49, .text = "1111110000000", .shown = false, .tabOrder = 3},
+     .width = 257, .height = 49, .text = "1111110000000", .shown = false, .tabOrder = 3,
+     .accessibleName = "Trame simplifiée"},
     {.name = Widget::rotationeclairage, .kind = Kind::Dial, .parent = Widget::Layer3D1, .x = 584,
-     .y = 8, .width = 100, .height = 100, .shown = false, .value = 180, .rotationAngle = 90},
+     .y = 8, .width = 100, .height = 100, .shown = false, .value = 180, .rotationAngle = 90,
+     .caption = Widget::Label2, .accessibleName = "Rotation support éclairage"},
     {.name = Widget::rotationtableaudebord, .kind = Kind::Dial, .parent = Widget::Layer3D1,
-     .x = 584, .y = 8, .width = 100, .height = 100, .value = 0, .rotationAngle = -90},
+     .x = 584, .y = 8, .width = 100, .height = 100, .value = 0, .rotationAngle = -90,
+     .caption = Widget::Label2, .accessibleName = "Rotation tableau de bord"},
     {.name = Widget::rotationvolant, .kind = Kind::Dial, .parent = Widget::Layer3D1, .x = 160,
-     .y = 8, .width = 100, .height = 100, .value = 0, .rotationAngle = -90},
+     .y = 8, .width = 100, .height = 100, .value = 0, .rotationAngle = -90,
+     .caption = Widget::Label1, .accessibleName = "Rotation volant"},
     {.name = Widget::temoincroisement, .kind = Kind::Picture, .parent = Widget::Layer3D1, .x = 224,
-     .y = 8, .width = 50, .height = 50, .shown = false},
+     .y = 8, .width = 50, .height = 50, .shown = false,
+     .accessibleName = "Témoin feux de croisement"},
     {.name = Widget::temoinroute, .kind = Kind::Picture, .parent = Widget::Layer3D1, .x = 224,
-     .y = 8, .width = 50, .height = 50, .shown = false},
+     .y = 8, .width = 50, .height = 50, .shown = false,
+     .accessibleName = "Témoin feux de route"},
     {.name = Widget::temoinveilleuse, .kind = Kind::Picture, .parent = Widget::Layer3D1, .x = 224,
-     .y = 8, .width = 50, .height = 50, .shown = false, .picture = Picture::sideLightTelltale},
+     .y = 8, .width = 50, .height = 50, .shown = false, .picture = Picture::sideLightTelltale,
+     .accessibleName = "Témoin feux de position"},
     {.name = Widget::fondcurseur, .kind = Kind::Picture, .parent = Widget::Layer3D1, .x = 24,
-     .y = 64, .width = 250, .height = 50, .shown = false, .picture = Picture::switchStrip},
+     .y = 64, .width = 250, .height = 50, .shown = false, .picture = Picture::switchStrip,
+     .accessibleName = "Repères du commodo"},
     {.name = Widget::positioneclairage, .kind = Kind::Slider, .parent = Widget::fondcurseur,
      .x = 5, .y = 7, .width = 241, .height = 20, .shown = false, .value = 0, .maximum = 3,
-     .frequency = 1, .tabOrder = 0},
+     .frequency = 1, .tabOrder = 0,
+     .caption = Widget::Label1,
+     .accessibleName = "Commodo éclairage (actionner le curseur pour allumer)",
+     .valueTexts = lightingStateNames},
     {.name = Widget::tramecomplete, .kind = Kind::RadioButton, .parent = Widget::Layer3D1,
      .x = 720, .y = 32, .width = 153, .height = 23, .text = "Trame complète (hexa)",
      .shown = false, .checked = true, .tabOrder = 17},
@@ -99,12 +131,14 @@ inline constexpr std::array<WidgetDesign, 31> storedDesign = {{
 
     // The top band, docked at the top.
     {.name = Widget::Layer3D2, .kind = Kind::Band, .parent = Widget::Layer3D2, .x = 0, .y = 0,
-     .width = 1024, .height = 50},
+     .width = 1024, .height = 50,
+     .accessibleName = "Choix de la maquette"},
     {.name = Widget::Rectangle1, .kind = Kind::Rectangle, .parent = Widget::Layer3D2, .x = 0,
      .y = 0, .width = 1024, .height = 50, .align = Align::contents,
      .picture = Picture::topBackground},
     {.name = Widget::Panel3, .kind = Kind::Panel, .parent = Widget::Layer3D2, .x = 312, .y = -35,
-     .width = 400, .height = 120, .align = Align::center, .tabOrder = 0},
+     .width = 400, .height = 120, .align = Align::center, .tabOrder = 0,
+     .caption = Widget::Label7, .accessibleName = "Sélectionner la maquette"},
     {.name = Widget::choixcapteur, .kind = Kind::RadioButton, .parent = Widget::Panel3, .x = 32,
      .y = 0, .width = 177, .height = 120, .text = "Capteur angle volant", .checked = true,
      .tabOrder = 0},

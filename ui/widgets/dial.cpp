@@ -2,6 +2,7 @@
 
 #include "ui/widgets/widgetfont.h"
 
+#include <QAccessible>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -61,8 +62,7 @@ void Dial::setValue(float v)
     const float n = normalized(v);
     if (n == m_value)
         return;
-    m_value = n;
-    update();
+    take(n);
     emit changed();
 }
 
@@ -70,8 +70,29 @@ void Dial::loadValue(float v)
 {
     if (!std::isfinite(v))
         return;
-    m_value = normalized(v);
+    const float n = normalized(v);
+    if (n != m_value)
+        take(n);
+}
+
+void Dial::turnTo(float v)
+{
+    if (!std::isfinite(v))
+        return;
+    const float n = normalized(v);
+    if (n == m_value)
+        return;
+    take(n);
+    emit changed();
+    emit userChanged(n);
+}
+
+void Dial::take(float v)
+{
+    m_value = v;
     update();
+    QAccessibleValueChangeEvent event(this, double(v));
+    QAccessible::updateAccessibility(&event);
 }
 
 void Dial::setRotationAngle(float angle)
@@ -120,8 +141,7 @@ void Dial::mouseMoveEvent(QMouseEvent* event)
     const float n = normalized(candidate);
     if (n == m_value)
         return;
-    m_value = n;
-    update();
+    take(n);
     emit changed();
     emit userChanged(n);
 }

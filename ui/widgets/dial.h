@@ -19,6 +19,9 @@ public:
     void setValue(float v);
     // Same normalisation, reports nothing: for values taken while a design loads.
     void loadValue(float v);
+    // A turn made on the user's behalf, by an assistive tool: reported as a drag step is, through
+    // changed() and then userChanged().
+    void turnTo(float v);
 
     float rotationAngle() const { return m_rotationAngle; }
     void setRotationAngle(float angle);
@@ -44,6 +47,8 @@ protected:
 
 private:
     double valueAt(QPointF pos) const;
+    // Takes a new value (already normalised) and tells assistive tools.
+    void take(float v);
 
     float m_value = 0.0f;
     float m_rotationAngle = 0.0f;

@@ -2,6 +2,7 @@
 
 #include "ui/widgets/widgetfont.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -42,6 +43,10 @@ void Label::setText(const QString& text)
         return;
     m_text = text;
     update();
+    // Assistive tools call a label by its text.
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+    emit textChanged(m_text);
 }
 
 QStringList Label::shownLines() const

@@ -21,6 +21,9 @@ public:
     // The lines as drawn, top to bottom: as many as the height holds, and always at least one.
     QStringList shownLines() const;
 
+signals:
+    void textChanged(const QString& text);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

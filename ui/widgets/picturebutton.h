@@ -18,6 +18,9 @@ public:
     QImage picture() const { return m_picture; }
     void setPicture(const QImage& picture);
 
+    // A click made on the user's behalf, by an assistive tool.
+    void click() { emit clicked(); }
+
 signals:
     void clicked();
 

@@ -4,12 +4,23 @@
 #include "ui/widgets/boxgeometry.h"
 #include "ui/widgets/widgetfont.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 
 namespace ui {
+
+namespace {
+void announceChecked(RadioButton* button)
+{
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(button, changed);
+    QAccessible::updateAccessibility(&event);
+}
+} // namespace
 
 RadioButton::RadioButton(QWidget* parent)
     : RadioButton(QString(), parent)
@@ -31,6 +42,9 @@ void RadioButton::setText(const QString& text)
     m_text = text;
     updateGeometry();
     update();
+    // Assistive tools call a radio button by its text.
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void RadioButton::setGroupName(const QString& name) { m_groupName = name; }
@@ -57,6 +71,7 @@ void RadioButton::setChecked(bool checked)
         return;
     m_checked = checked;
     update();
+    announceChecked(this);
     if (checked) {
         // Handlers run inside these reports and may delete or re-check buttons; QPointer keeps
         // this loop from touching a deleted one.
@@ -67,6 +82,7 @@ void RadioButton::setChecked(bool checked)
             if (mate && mate->m_checked) {
                 mate->m_checked = false;
                 mate->update();
+                announceChecked(mate);
                 emit mate->changed();
             }
         }
@@ -76,8 +92,11 @@ void RadioButton::setChecked(bool checked)
 
 void RadioButton::loadChecked(bool checked)
 {
+    if (checked == m_checked)
+        return;
     m_checked = checked;
     update();
+    announceChecked(this);
 }
 
 QString RadioButton::shownText() const

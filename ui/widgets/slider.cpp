@@ -3,6 +3,7 @@
 #include "ui/widgets/boxgeometry.h"
 #include "ui/widgets/widgetfont.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -45,6 +46,8 @@ void Slider::changeTo(double v, bool report)
         return;
     m_value = n;
     update();
+    QAccessibleValueChangeEvent event(this, double(n));
+    QAccessible::updateAccessibility(&event);
     if (report)
         emit changed();
 }
