@@ -1,10 +1,15 @@
 # The two commands of a fresh machine: `make run` and `make test`. Both install what is missing
 # (scripts/install-deps), configure once, build, then run.
+#
+# Two build trees, so that neither ever changes its flags and rebuilds everything: $(BUILD) is
+# the user's build (make build, run, package, bench), where a compiler warning stays a warning;
+# $(TEST_BUILD) is where make test and CI build, with warnings as errors.
 BUILD ?= build
+TEST_BUILD ?= $(BUILD)/werror
 CMAKE_FLAGS ?=
 XVFB = xvfb-run -a -s "-screen 0 1920x1200x24"
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test package bench clean
 
 all: build
 
@@ -15,24 +20,34 @@ $(BUILD)/build.ninja:
 	@scripts/install-deps
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
 
+$(TEST_BUILD)/build.ninja:
+	@scripts/install-deps
+	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON $(CMAKE_FLAGS)
+
 configure: $(BUILD)/build.ninja
 
 build: deps configure
 	cmake --build $(BUILD)
 
-run: build
+run: deps configure
+	cmake --build $(BUILD) --target simulateur
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  echo "make run: no display (DISPLAY is not set); the simulator needs a desktop session." >&2; \
 	  exit 1; \
 	fi
 	$(BUILD)/app/simulateur
 
-test: build
+test: deps $(TEST_BUILD)/build.ninja
+	cmake --build $(TEST_BUILD)
 	@if [ -n "$$DISPLAY" ]; then \
-	  ctest --test-dir $(BUILD) --output-on-failure; \
+	  ctest --test-dir $(TEST_BUILD) --output-on-failure; \
 	else \
-	  $(XVFB) ctest --test-dir $(BUILD) --output-on-failure; \
+	  $(XVFB) ctest --test-dir $(TEST_BUILD) --output-on-failure; \
 	fi
+
+# The Debian package, in $(BUILD)/.
+package: deps configure
+	cmake --build $(BUILD) --target package
 
 BENCHES = $(BUILD)/bench/benchmarks $(BUILD)/bench/bench_turn
 

@@ -4,6 +4,7 @@
 //
 //     assetgen assets/pictures
 
+#include "assets/generator/appicon.h"
 #include "assets/generator/bandpictures.h"
 #include "assets/generator/fonts.h"
 #include "assets/generator/instrumentcluster.h"
@@ -18,6 +19,7 @@
 #include <exception>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,24 +49,28 @@ int main(int argc, char** argv)
     if (!QDir().mkpath(folder.absolutePath()))
         return fail(QStringLiteral("cannot create the folder %1").arg(folder.absolutePath()));
 
-    const std::pair<const char*, std::function<QImage()>> pictures[] = {
+    std::vector<std::pair<QString, std::function<QImage()>>> pictures = {
         {"fondbas.png", assetgen::bottomBandBackground},      {"fondhaut.png", assetgen::topBandBackground},
         {"fondcurseur.png", assetgen::switchStrip},           {"boutonvolant.png", assetgen::resetButton},
         {"temoinveilleuse.png", assetgen::sideLightTellTale}, {"temoincroisement.png", assetgen::dippedBeamTellTale},
         {"temoinroute.png", assetgen::mainBeamTellTale},      {"tableaudebord.png", assetgen::instrumentCluster},
     };
+    // The program's icon at each size of the desktop's icon theme, installed but not built in.
+    for (const int size : assetgen::applicationIconSizes)
+        pictures.emplace_back(QStringLiteral("icone-%1.png").arg(size),
+                              [size] { return assetgen::applicationIcon(size); });
 
     for (const auto& [name, draw] : pictures) {
         QImage image;
         try {
             image = draw();
         } catch (const std::exception& error) {
-            return fail(QStringLiteral("%1: %2").arg(QLatin1String(name), QLatin1String(error.what())));
+            return fail(QStringLiteral("%1: %2").arg(name, QLatin1String(error.what())));
         }
         // ARGB32 (not premultiplied) makes the PNG writer store 8-bit RGBA even for opaque
         // pictures, which is the format every picture of the window is kept in.
         image = image.convertToFormat(QImage::Format_ARGB32);
-        const QString path = folder.filePath(QLatin1String(name));
+        const QString path = folder.filePath(name);
         QImageWriter writer(path, "png");
         if (!writer.write(image))
             return fail(QStringLiteral("cannot write %1: %2").arg(path, writer.errorString()));
