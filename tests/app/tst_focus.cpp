@@ -38,48 +38,6 @@ void typeText(WindowFixture& f, const QString& text)
         QTest::keyClick(f.form->windowHandle(), c.toLatin1());
 }
 
-// Runs `trigger` and returns the entries of the popup menu it opened (empty if none); then
-// chooses the entry `choose`, or closes the menu with Escape as a user would. The menu runs its
-// own event loop, so it is looked at from a timer inside that loop.
-QStringList menuOpenedBy(const std::function<void()>& trigger, const QString& choose = {})
-{
-    QStringList entries;
-    QTimer look;
-    look.setInterval(10);
-    int waited = 0;
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) {
-            if (++waited > 100)
-                look.stop();
-            return;
-        }
-        look.stop();
-        for (QAction* action : menu->actions())
-            entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
-        if (menu->parentWidget() != nullptr)
-            entries << QStringLiteral("(not a window of its own)");
-        for (QAction* action : menu->actions()) {
-            if (!choose.isEmpty() && action->text() == choose) {
-                action->trigger();
-                menu->close();
-            }
-        }
-        if (menu->isVisible())
-            QTest::keyClick(menu, Qt::Key_Escape);
-    });
-    look.start();
-    trigger();
-    // A menu that opens after the press returns (the window system's own order) is met here.
-    for (int i = 0; i < 50 && look.isActive() && entries.isEmpty(); ++i)
-        QTest::qWait(10);
-    for (int i = 0; i < 100 && QApplication::activePopupWidget(); ++i)
-        QTest::qWait(10);
-    if (QApplication::activePopupWidget())
-        entries << QStringLiteral("(still open after Escape)");
-    return entries;
-}
-
 const QStringList editMenu{"Couper", "Copier", "Coller", "Supprimer", "-", "Tout sélectionner"};
 
 } // namespace
