@@ -48,6 +48,7 @@ class TestFocus : public QObject
 private slots:
     void inertPressesKeepTheFocus_data();
     void inertPressesKeepTheFocus();
+    void focusLastsThroughTheTurn();
     void everySecondaryPressOpensTheEditMenu_data();
     void everySecondaryPressOpensTheEditMenu();
     void tabGoesRoundBothBands_data();
@@ -122,6 +123,32 @@ void TestFocus::inertPressesKeepTheFocus()
         f.keyClick(Qt::Key_Down);
         QVERIFY(!f.form->widget<ui::RadioButton>(focus)->isChecked());
     }
+}
+
+// A read-out of the bottom band focused while the band turns keeps the focus all through the
+// turn, also at the instants the band is seen edge-on (and not drawn).
+void TestFocus::focusLastsThroughTheTurn()
+{
+    WindowFixture f;
+    QVERIFY(f.show());
+    f.click(f.centreOf(Widget::choixeclairage));
+    f.advance(20);
+    auto* hexa = f.form->widget<ui::EditBox>(Widget::hexa);
+    f.click(f.centreOf(Widget::hexa));
+    f.keyClick(Qt::Key_End);
+    typeText(f, QStringLiteral("a"));
+    // The band turns from 360 to 0 in 3 s: edge-on at 270 (750 ms) and at 90 (2250 ms).
+    for (qint64 edgeOn : {750, 2250}) {
+        f.advance(edgeOn - (f.now - 1000));
+        QCOMPARE(f.form->layer3D1Rotation().angle(ui::Axis::X), edgeOn == 750 ? 270.0f : 90.0f);
+        QCOMPARE(f.form->Layer3D1().proxy()->opacity(), 0.0);
+        typeText(f, QStringLiteral("b"));
+    }
+    f.finishAnimations();
+    typeText(f, QStringLiteral("c"));
+    QVERIFY(hexa->hasFocus());
+    QCOMPARE(hexa->text(), QString("0000000000abbc"));
+    QCOMPARE(f.form->Layer3D1().proxy()->opacity(), 1.0);
 }
 
 void TestFocus::everySecondaryPressOpensTheEditMenu_data()

@@ -104,10 +104,7 @@ void ScreenBand::setOrientation(const QQuaternion& orientation)
     update();
 }
 
-bool ScreenBand::isAtRest() const
-{
-    return m_proxy->isVisible() && m_proxy->transform().type() <= QTransform::TxTranslate;
-}
+bool ScreenBand::isAtRest() const { return m_seen && m_proxy->transform().type() <= QTransform::TxTranslate; }
 
 void ScreenBand::setCacheModes(QGraphicsItem::CacheMode atRest, QGraphicsItem::CacheMode turned)
 {
@@ -119,9 +116,12 @@ void ScreenBand::setCacheModes(QGraphicsItem::CacheMode atRest, QGraphicsItem::C
 void ScreenBand::update()
 {
     QTransform t;
-    const bool seen = projection(m_client, top(), m_height, m_orientation, &t);
-    m_proxy->setVisible(seen);
-    if (!seen)
+    m_seen = projection(m_client, top(), m_height, m_orientation, &t);
+    // Seen edge-on, the band is neither drawn nor found under the pointer (the scene passes
+    // over fully transparent items). It is not hidden: hiding the proxy would hide its widgets
+    // and take the keyboard focus from the one holding it, for good.
+    m_proxy->setOpacity(m_seen ? 1.0 : 0.0);
+    if (!m_seen)
         return;
     m_proxy->setTransform(t);
     m_proxy->setCacheMode(isAtRest() ? m_restCache : m_turnedCache);
