@@ -69,6 +69,7 @@ TForm2::TForm2(QWidget* parent, ui::AnimationClock* clock)
                                                     ui::ScreenBand::Dock::Bottom, bottomBandHeight, 1);
     m_topBand = std::make_unique<ui::ScreenBand>(graphicsScene(), widget(Widget::Layer3D2), ui::ScreenBand::Dock::Top,
                                                  topBandHeight, 2);
+    tabCycle().setOrder(unit2::tabCycle(m_widgets));
     layoutBands();
     connect(this, &ui::Form3D::clientResized, this, &TForm2::layoutBands);
 

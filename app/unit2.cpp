@@ -122,9 +122,9 @@ QWidget* create(const WidgetDesign& d, QWidget* parent)
     return w;
 }
 
-// The focusable widgets of a band follow their tab orders, a panel's widgets at the panel's
-// place in its parent's order.
-void chainTabOrder(const Widgets& widgets, sim::Widget band)
+// The focusable widgets of a band in their tab orders, a panel's widgets at the panel's place
+// in its parent's order.
+QList<QWidget*> focusOrder(const Widgets& widgets, sim::Widget band)
 {
     std::vector<std::pair<std::vector<int>, QWidget*>> focusable;
     for (const WidgetDesign& d : sim::storedDesign) {
@@ -138,8 +138,18 @@ void chainTabOrder(const Widgets& widgets, sim::Widget band)
         focusable.emplace_back(std::move(key), widgets[std::size_t(d.name)]);
     }
     std::sort(focusable.begin(), focusable.end());
-    for (std::size_t i = 1; i < focusable.size(); ++i)
-        QWidget::setTabOrder(focusable[i - 1].second, focusable[i].second);
+    QList<QWidget*> order;
+    for (const auto& entry : focusable)
+        order.append(entry.second);
+    return order;
+}
+
+// Each band's own focus chain follows the same order (a radio button's arrow keys walk it).
+void chainTabOrder(const Widgets& widgets, sim::Widget band)
+{
+    const QList<QWidget*> order = focusOrder(widgets, band);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 // Names and value texts for screen readers, once every caption exists.
@@ -176,6 +186,11 @@ Widgets createWidgets()
     chainTabOrder(widgets, sim::Widget::Layer3D2);
     nameForAssistiveTools(widgets);
     return widgets;
+}
+
+QList<QWidget*> tabCycle(const Widgets& widgets)
+{
+    return focusOrder(widgets, sim::Widget::Layer3D2) + focusOrder(widgets, sim::Widget::Layer3D1);
 }
 
 } // namespace unit2

@@ -4,6 +4,7 @@
 // of the design is in unit2scene.h.
 
 #include <QImage>
+#include <QList>
 
 #include <array>
 
@@ -34,5 +35,9 @@ const Pictures& pictures();
 // returned without a parent.
 using Widgets = std::array<QWidget*, sim::widgetCount>;
 Widgets createWidgets();
+
+// The focusable widgets in the order Tab visits them: the top band, then the bottom band, each
+// in its tab orders, a panel's widgets at the panel's place.
+QList<QWidget*> tabCycle(const Widgets& widgets);
 
 } // namespace unit2

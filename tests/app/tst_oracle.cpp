@@ -1,7 +1,11 @@
 // The real window against the headless one. A seeded generator plays what a student can do
 // with the pointer and the keys: dials dragged round in several steps (also off the band),
 // the reset picture button, the four radio buttons, the light switch by its thumb, its groove
-// and its keys, presses on backgrounds, panels and labels. Each action goes to the real window
+// and its keys, presses on backgrounds, panels and labels; a mock-up chosen again while the
+// turn of the last choice still runs; text typed into a read-out with presses on inert places
+// (the 3D view, the other band) between the keystrokes, which must all arrive; secondary clicks
+// whose edit menu is closed with Escape; the window resized down to 0 x 0 or up to
+// 4096 x 4096 and back between actions. Each action goes to the real window
 // as pointer and key events through the window system, and to the headless window as the
 // handler calls and values it amounts to. After every single event both windows must hold the
 // same state: shown flags, texts, x positions, dial and slider values, checked flags, angle1,
@@ -139,6 +143,13 @@ private:
     bool clickGroove();
     bool slideWithKeys();
     bool pressBackground();
+    bool changeMockupMidTurn();
+    bool typeWithInertPresses();
+    bool secondaryClick();
+    bool resizeAndBack();
+
+    QPoint inertPoint(Widget band);
+    QList<Widget> shownEditBoxes() const;
 
     QPoint thumbPoint();
     double thumbCentre() const;
@@ -187,6 +198,10 @@ bool Session::act()
             choices.push_back({2, [this, radio] { return clickRadio(radio); }});
     }
     choices.push_back({2, [this] { return pressBackground(); }});
+    choices.push_back({2, [this] { return changeMockupMidTurn(); }});
+    choices.push_back({3, [this] { return typeWithInertPresses(); }});
+    choices.push_back({1, [this] { return secondaryClick(); }});
+    choices.push_back({1, [this] { return resizeAndBack(); }});
 
     int total = 0;
     for (const Choice& c : choices)
@@ -506,9 +521,10 @@ bool Session::slideWithKeys()
     return true;
 }
 
-bool Session::pressBackground()
+// A point of `band` where no operable widget lies, within a pixel either way: anywhere in the
+// band, on a label or on a panel.
+QPoint Session::inertPoint(Widget band)
 {
-    const Widget band = oneIn(3) ? Widget::Layer3D2 : Widget::Layer3D1;
     const QRect area = bandArea(band);
     std::vector<Widget> labels;
     std::vector<Widget> panels;
@@ -520,8 +536,6 @@ bool Session::pressBackground()
         else if (d.kind == Kind::Panel)
             panels.push_back(d.name);
     }
-    // A point where no operable widget lies, within a pixel either way: anywhere in the band, on
-    // a label or on a panel.
     const auto clear = [&](QPoint p) {
         for (QPoint q : {p, p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)}) {
             if (operable(sim::designOf(frontmost(band, q)).kind))
@@ -529,24 +543,30 @@ bool Session::pressBackground()
         }
         return true;
     };
-    QPoint p;
-    for (int tries = 0;; ++tries) {
-        if (tries > 1000)
-            return fail(QStringLiteral("the generator found no background in %1").arg(nameOf(band)));
+    for (int tries = 0; tries < 1000; ++tries) {
         QRect within = area.adjusted(1, 1, -1, -1);
         const std::vector<Widget>& on = oneIn(2) ? labels : panels;
         if (!on.empty() && !oneIn(3))
             within &= bandRect(on[m_rng.bounded(int(on.size()))]);
         if (within.isEmpty())
             continue;
-        p = QPoint(between(within.left(), within.right()), between(within.top(), within.bottom()));
+        const QPoint p(between(within.left(), within.right()), between(within.top(), within.bottom()));
         if (clear(p))
-            break;
+            return p;
     }
+    return {-1, -1};
+}
+
+bool Session::pressBackground()
+{
+    const Widget band = oneIn(3) ? Widget::Layer3D2 : Widget::Layer3D1;
+    const QPoint p = inertPoint(band);
+    if (p == QPoint(-1, -1))
+        return fail(QStringLiteral("the generator found no background in %1").arg(nameOf(band)));
     QString label;
-    for (Widget l : labels) {
-        if (bandRect(l).contains(p))
-            label = QStringLiteral(", under %1").arg(nameOf(l));
+    for (const sim::WidgetDesign& d : sim::storedDesign) {
+        if (d.kind == Kind::Label && sim::bandOf(d.name) == band && shown(d.name) && bandRect(d.name).contains(p))
+            label = QStringLiteral(", under %1").arg(nameOf(d.name));
     }
     if (!begin(
             QStringLiteral("press in %1 at %2 (on %3%4)").arg(nameOf(band), str(p), nameOf(frontmost(band, p)), label)))
@@ -556,6 +576,154 @@ bool Session::pressBackground()
         return false;
     m_f.release(screen(band, p));
     return agree(QStringLiteral("release"));
+}
+
+// The other mock-up is chosen, and chosen back (or again) before its turn has ended: the turn
+// still running is completed at once and the new one starts. The top band does not turn, so
+// its buttons stay where they are.
+bool Session::changeMockupMidTurn()
+{
+    const bool sensor = m_ref.widget(Widget::choixcapteur).checked;
+    const Widget first = sensor ? Widget::choixeclairage : Widget::choixcapteur;
+    const Widget second = oneIn(4) ? first : (sensor ? Widget::choixcapteur : Widget::choixeclairage);
+    const int after = between(1, 149) * 20;
+    if (!begin(QStringLiteral("choose %1, then %2 %3 ms later").arg(nameOf(first), nameOf(second)).arg(after)))
+        return false;
+    for (int i = 0; i < 2; ++i) {
+        const Widget radio = i == 0 ? first : second;
+        m_f.click(m_f.centreOf(radio));
+        m_ref.check(radio);
+        if (!agree(QStringLiteral("click %1").arg(nameOf(radio))))
+            return false;
+        if (i == 0) {
+            for (int t = 0; t < after; t += 20)
+                m_f.advance(20);
+            if (m_f.clock.runningCount() == 0)
+                return fail(QStringLiteral("the turn ended before %1 ms").arg(after));
+            if (!agree(QStringLiteral("%1 ms later").arg(after)))
+                return false;
+        }
+    }
+    return true;
+}
+
+QList<Widget> Session::shownEditBoxes() const
+{
+    QList<Widget> boxes;
+    for (const sim::WidgetDesign& d : sim::storedDesign) {
+        if (d.kind == Kind::EditBox && shown(d.name))
+            boxes << d.name;
+    }
+    return boxes;
+}
+
+// A read-out clicked, its caret sent to the end, letters typed; then presses on inert places
+// (the 3D view between the bands, either band's background, panels or labels) between more
+// letters. Every letter arrives in the read-out, whose text is then what the reference holds
+// (typed text stays until a handler writes the box).
+bool Session::typeWithInertPresses()
+{
+    const QList<Widget> boxes = shownEditBoxes();
+    const Widget box = boxes[m_rng.bounded(int(boxes.size()))];
+    const sim::WidgetDesign& d = sim::designOf(box);
+    const QPoint press(between(2, d.width - 3), between(2, d.height - 3));
+    if (!begin(QStringLiteral("type into %1: click %2").arg(nameOf(box), str(press))))
+        return false;
+    if (!pressReaches(box, press))
+        return fail(QStringLiteral("the generator aimed at a covered point"));
+    m_f.click(screen(box, press));
+    m_f.keyClick(Qt::Key_End);
+    std::string text = m_ref.widget(box).text;
+    const int bursts = between(1, 4);
+    for (int i = 0; i < bursts; ++i) {
+        if (i > 0) {
+            // Between the bands lies the 3D view; elsewhere a band's inert place.
+            QPoint at;
+            QString where;
+            const int view = m_f.viewport()->height() - sim::designOf(Widget::Layer3D1).height - 50;
+            if (view > 2 && oneIn(3)) {
+                at = QPoint(between(0, m_f.viewport()->width() - 1), 50 + between(1, view - 1));
+                where = QStringLiteral("the 3D view at %1").arg(str(at));
+            } else {
+                const Widget band = oneIn(2) ? Widget::Layer3D2 : Widget::Layer3D1;
+                const QPoint p = inertPoint(band);
+                if (p == QPoint(-1, -1))
+                    continue;
+                at = screen(band, p);
+                where = QStringLiteral("%1 at %2 (on %3)").arg(nameOf(band), str(p), nameOf(frontmost(band, p)));
+            }
+            m_f.press(at);
+            m_f.release(at);
+            if (!agree(QStringLiteral("; press %1").arg(where)))
+                return false;
+        }
+        QString letters;
+        for (int k = between(1, 4); k > 0; --k)
+            letters += QLatin1Char(char('a' + m_rng.bounded(26)));
+        for (QChar c : letters)
+            QTest::keyClick(m_f.form->windowHandle(), c.toLatin1());
+        text += letters.toStdString();
+        m_ref.setText(box, text);
+        if (!agree(QStringLiteral("; type \"%1\"").arg(letters)))
+            return false;
+    }
+    return true;
+}
+
+// A secondary click on a read-out opens the edit menu, which Escape closes; nothing changes.
+// Elsewhere it does nothing at all.
+bool Session::secondaryClick()
+{
+    const QList<Widget> boxes = shownEditBoxes();
+    const bool onBox = !oneIn(4);
+    QPoint at;
+    QString where;
+    if (onBox) {
+        const Widget box = boxes[m_rng.bounded(int(boxes.size()))];
+        const sim::WidgetDesign& d = sim::designOf(box);
+        const QPoint p(between(2, d.width - 3), between(2, d.height - 3));
+        if (!pressReaches(box, p))
+            return fail(QStringLiteral("the generator aimed at a covered point"));
+        at = screen(box, p);
+        where = QStringLiteral("%1 at %2").arg(nameOf(box), str(p));
+    } else {
+        const Widget band = oneIn(2) ? Widget::Layer3D2 : Widget::Layer3D1;
+        const QPoint p = inertPoint(band);
+        if (p == QPoint(-1, -1))
+            return true;
+        at = screen(band, p);
+        where = QStringLiteral("%1 at %2 (on %3)").arg(nameOf(band), str(p), nameOf(frontmost(band, p)));
+    }
+    if (!begin(QStringLiteral("secondary click on %1").arg(where)))
+        return false;
+    const QStringList menu = menuOpenedBy([&] { m_f.pointer.click(m_f.viewport(), at, Qt::RightButton); });
+    const QStringList expected =
+        onBox ? QStringList{"Couper", "Copier", "Coller", "Supprimer", "-", "Tout sélectionner"} : QStringList{};
+    if (menu != expected)
+        return fail(QStringLiteral("the menu held [%1], expected [%2]").arg(menu.join(", "), expected.join(", ")));
+    return agree(QStringLiteral("(menu closed with Escape)"));
+}
+
+// The window resized to a degenerate or a huge size and back; nothing of the state changes.
+bool Session::resizeAndBack()
+{
+    static const QSize sizes[] = {{0, 0}, {1, 1}, {150, 100}, {1024, 0}, {0, 527}, {4096, 4096}};
+    const QSize size = oneIn(3) ? QSize(between(0, 2000), between(0, 1500)) : sizes[m_rng.bounded(6)];
+    if (!begin(QStringLiteral("resize to %1 x %2 and back").arg(size.width()).arg(size.height())))
+        return false;
+    const QSize before = m_f.form->size();
+    m_f.form->resize(size);
+    QCoreApplication::processEvents();
+    m_f.screen(); // drawn at that size
+    if (!agree(QStringLiteral("resized")))
+        return false;
+    m_f.form->resize(before);
+    for (int i = 0; i < 200 && m_f.viewport()->size() != before; ++i)
+        QTest::qWait(10);
+    QCoreApplication::processEvents();
+    if (m_f.viewport()->size() != before)
+        return fail(QStringLiteral("the window did not come back to its size"));
+    return agree(QStringLiteral("back"));
 }
 
 bool Session::begin(const QString& action)
@@ -603,11 +771,17 @@ void TestOracle::sameStateAsTheReference_data()
     QTest::addColumn<quint32>("seed");
     for (quint32 seed : {1u, 2u, 3u, 42u, 1789u})
         QTest::addRow("seed %u", seed) << seed;
+    // A failure names its seed; ORACLE_SEED=<seed> replays that run as one more row.
+    bool ok = false;
+    const quint32 replay = qEnvironmentVariable("ORACLE_SEED").toUInt(&ok);
+    if (ok)
+        QTest::addRow("seed %u (ORACLE_SEED)", replay) << replay;
 }
 
 void TestOracle::sameStateAsTheReference()
 {
     QFETCH(quint32, seed);
+    qInfo("seed %u", seed);
     Session session(seed);
     if (!session.start())
         QFAIL(qPrintable(session.failure));

@@ -3,13 +3,17 @@
 // moves, shown on the X server, driven with the pointer through the window system, and read
 // back from the screen.
 
+#include <QApplication>
 #include <QGraphicsProxyWidget>
+#include <QMenu>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "app/tform2.h"
@@ -96,6 +100,48 @@ struct WindowFixture {
         return form->screen()->grabWindow(form->winId()).toImage();
     }
 };
+
+// Runs `trigger` and returns the entries of the popup menu it opened (empty if none); then
+// chooses the entry `choose`, or closes the menu with Escape as a user would. The menu runs its
+// own event loop, so it is looked at from a timer inside that loop.
+inline QStringList menuOpenedBy(const std::function<void()>& trigger, const QString& choose = {})
+{
+    QStringList entries;
+    QTimer look;
+    look.setInterval(10);
+    int waited = 0;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            if (++waited > 100)
+                look.stop();
+            return;
+        }
+        look.stop();
+        for (QAction* action : menu->actions())
+            entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        if (menu->parentWidget() != nullptr)
+            entries << QStringLiteral("(not a window of its own)");
+        for (QAction* action : menu->actions()) {
+            if (!choose.isEmpty() && action->text() == choose) {
+                action->trigger();
+                menu->close();
+            }
+        }
+        if (menu->isVisible())
+            QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    look.start();
+    trigger();
+    // A menu that opens after the press returns (the window system's own order) is met here.
+    for (int i = 0; i < 50 && look.isActive() && entries.isEmpty(); ++i)
+        QTest::qWait(10);
+    for (int i = 0; i < 100 && QApplication::activePopupWidget(); ++i)
+        QTest::qWait(10);
+    if (QApplication::activePopupWidget())
+        entries << QStringLiteral("(still open after Escape)");
+    return entries;
+}
 
 // How the real window's state differs from the reference model's: every widget's shown flag,
 // x position, text, value and checked flag, the last rounded angle, the models' materials, the

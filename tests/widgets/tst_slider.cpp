@@ -36,6 +36,7 @@ private slots:
     void grooveClickActsAtTheRelease();
     void thumbLightsUpUnderThePointer();
     void wheelDoesNothingAndGoesNoFurther();
+    void focusShowsAMarkThatGoesWithIt();
 
 private:
     QList<float> m_reports; // the value at each changed()
@@ -258,6 +259,34 @@ void TestSlider::wheelDoesNothingAndGoesNoFurther()
     QVERIFY(wheel.isAccepted());
     QCOMPARE(m_slider->value(), 1.0f);
     QVERIFY(m_reports.isEmpty());
+}
+
+// The focus is shown by a dotted frame round the box and a blue groove border; without the
+// focus the slider looks exactly as before it had it.
+void TestSlider::focusShowsAMarkThatGoesWithIt()
+{
+    auto* other = new QWidget(m_host.get());
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->setGeometry(0, 0, 10, 10);
+    other->show();
+    other->setFocus();
+    const QImage atRest = m_slider->grab().toImage();
+
+    m_slider->setFocus(Qt::TabFocusReason);
+    QVERIFY(m_slider->hasFocus());
+    const QImage focused = m_slider->grab().toImage();
+    // The groove's border, away from the thumb, turns blue.
+    const int grooveTop = int((m_slider->height() - Slider::grooveHeight) / 2);
+    const QColor border = focused.pixelColor(120, grooveTop);
+    QVERIFY2(border.blue() > border.red() + 100, qPrintable(border.name()));
+    // The frame runs round the box, dotted: dark pixels along the top row, not all of them.
+    int dark = 0;
+    for (int x = 20; x < 220; ++x)
+        dark += focused.pixelColor(x, 0).lightness() < 100 ? 1 : 0;
+    QVERIFY(dark > 50 && dark < 150);
+
+    other->setFocus();
+    QCOMPARE(m_slider->grab().toImage(), atRest);
 }
 
 QTEST_MAIN(TestSlider)

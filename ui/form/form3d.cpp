@@ -3,6 +3,7 @@
 #include "ui/scene/node.h"
 
 #include <QGraphicsScene>
+#include <QKeyEvent>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLFramebufferObject>
@@ -27,6 +28,9 @@ Form3D::Form3D(QWidget* parent)
     setViewport(m_gl);
 
     m_scene = new QGraphicsScene(this);
+    // A press that reaches no focusable widget (the 3D view, a band's background, a dial) keeps
+    // the keyboard focus where it is.
+    m_scene->setStickyFocus(true);
     setScene(m_scene);
     setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     setRenderHint(QPainter::Antialiasing);
@@ -77,6 +81,24 @@ void Form3D::setSceneCaching(bool on)
     m_sceneCaching = on;
     m_sceneImageValid = false;
     viewport()->update();
+}
+
+bool Form3D::event(QEvent* event)
+{
+    // Tab and Shift+Tab follow the one cycle over all the items' widgets. Left to the scene,
+    // each item's embedded widgets would keep the keys to themselves and stop at their last one.
+    if (event->type() == QEvent::KeyPress && !m_tabCycle.order().isEmpty()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        const bool backtab =
+            key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+        if (plain && (key->key() == Qt::Key_Tab || backtab)) {
+            m_tabCycle.step(!backtab);
+            event->accept();
+            return true;
+        }
+    }
+    return QGraphicsView::event(event);
 }
 
 void Form3D::drawBackground(QPainter* painter, const QRectF& rect)

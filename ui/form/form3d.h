@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/form/tabcycle.h"
 #include "ui/scene/camerarig.h"
 #include "ui/scene/glrenderer.h"
 
@@ -53,11 +54,17 @@ public:
     // How many frames have drawn the 3D scene (rather than copied it).
     int sceneDrawings() const { return m_sceneDrawings; }
 
+    // The widgets of the items that Tab and Shift+Tab go round, in order. While it is empty the
+    // keys go to the graphics scene as in any view.
+    TabCycle& tabCycle() { return m_tabCycle; }
+    const TabCycle& tabCycle() const { return m_tabCycle; }
+
 signals:
     // The viewport (the client area) has a new size; the graphics scene already matches it.
     void clientResized(QSize size);
 
 protected:
+    bool event(QEvent* event) override;
     void drawBackground(QPainter* painter, const QRectF& rect) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -81,6 +88,7 @@ private:
     QMatrix4x4 m_drawnView;
     QSize m_drawnPixels;
     int m_sceneDrawings = 0;
+    TabCycle m_tabCycle;
 };
 
 } // namespace ui

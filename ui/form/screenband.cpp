@@ -1,7 +1,10 @@
 #include "ui/form/screenband.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
+#include <QGraphicsSceneContextMenuEvent>
 #include <QPainter>
 #include <QVector3D>
 #include <QWidget>
@@ -41,6 +44,29 @@ public:
         painter->setRenderHints(hints, true);
     }
 
+protected:
+    // Qt's proxy passes a menu request on only while it holds the scene's focus. On the press
+    // that activates the window the scene is not active yet, so the first secondary click on an
+    // edit box would only focus it. The request goes to the widget under the pointer whatever
+    // the focus, at the pointer's true screen position (where a parentless menu must open), and
+    // climbs to its parents until one takes it, as for any widget.
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override
+    {
+        QWidget* root = widget();
+        if (!root || !root->isVisible()) {
+            event->ignore();
+            return;
+        }
+        QWidget* receiver = root->childAt(event->pos().toPoint());
+        if (!receiver)
+            receiver = root;
+        const QPoint local = receiver->mapFrom(root, event->pos()).toPoint();
+        QContextMenuEvent request(QContextMenuEvent::Reason(event->reason()), local, event->screenPos(),
+                                  event->modifiers());
+        QApplication::sendEvent(receiver, &request);
+        event->setAccepted(request.isAccepted());
+    }
+
 private:
     static constexpr QPainter::RenderHints ownHints = QPainter::TextAntialiasing;
 };
@@ -52,6 +78,11 @@ ScreenBand::ScreenBand(QGraphicsScene* scene, QWidget* root, Dock dock, int heig
 {
     m_proxy = new Proxy;
     m_proxy->setWidget(m_root);
+    // A press on the band itself (its background, a panel, a dial, a picture) must not pull the
+    // scene's focus to this band: the band takes the focus only when one of its focusable
+    // widgets does, through that widget. No press goes on to a band lying beneath either.
+    m_proxy->setFocusPolicy(Qt::TabFocus);
+    m_proxy->setFlag(QGraphicsItem::ItemStopsClickFocusPropagation);
     scene->addItem(m_proxy);
     m_proxy->setZValue(z);
     m_proxy->setPos(0, 0);
@@ -73,10 +104,7 @@ void ScreenBand::setOrientation(const QQuaternion& orientation)
     update();
 }
 
-bool ScreenBand::isAtRest() const
-{
-    return m_proxy->isVisible() && m_proxy->transform().type() <= QTransform::TxTranslate;
-}
+bool ScreenBand::isAtRest() const { return m_seen && m_proxy->transform().type() <= QTransform::TxTranslate; }
 
 void ScreenBand::setCacheModes(QGraphicsItem::CacheMode atRest, QGraphicsItem::CacheMode turned)
 {
@@ -88,9 +116,12 @@ void ScreenBand::setCacheModes(QGraphicsItem::CacheMode atRest, QGraphicsItem::C
 void ScreenBand::update()
 {
     QTransform t;
-    const bool seen = projection(m_client, top(), m_height, m_orientation, &t);
-    m_proxy->setVisible(seen);
-    if (!seen)
+    m_seen = projection(m_client, top(), m_height, m_orientation, &t);
+    // Seen edge-on, the band is neither drawn nor found under the pointer (the scene passes
+    // over fully transparent items). It is not hidden: hiding the proxy would hide its widgets
+    // and take the keyboard focus from the one holding it, for good.
+    m_proxy->setOpacity(m_seen ? 1.0 : 0.0);
+    if (!m_seen)
         return;
     m_proxy->setTransform(t);
     m_proxy->setCacheMode(isAtRest() ? m_restCache : m_turnedCache);

@@ -63,6 +63,7 @@ private:
     int m_height = 0;
     QSize m_client;
     QQuaternion m_orientation;
+    bool m_seen = true; // false while the band is edge-on
     QGraphicsItem::CacheMode m_restCache = QGraphicsItem::DeviceCoordinateCache;
     QGraphicsItem::CacheMode m_turnedCache = QGraphicsItem::ItemCoordinateCache;
 };

@@ -131,6 +131,19 @@ void RadioButton::mouseReleaseEvent(QMouseEvent* event)
         setChecked(true);
 }
 
+RadioButton* RadioButton::neighbour(bool forward) const
+{
+    const QList<RadioButton*> mates = groupMates();
+    // The focus chain runs round the band; the first shown, enabled mate met along it is next.
+    for (QWidget* w = forward ? nextInFocusChain() : previousInFocusChain(); w && w != this;
+         w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        auto* mate = qobject_cast<RadioButton*>(w);
+        if (mate && mates.contains(mate) && mate->isVisible() && mate->isEnabled())
+            return mate;
+    }
+    return nullptr;
+}
+
 void RadioButton::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
@@ -140,6 +153,22 @@ void RadioButton::keyPressEvent(QKeyEvent* event)
         event->accept();
         setChecked(true);
         return;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down: {
+        // As in every desktop toolkit, the arrows move to the next button of the group, round
+        // its end, and check it; a group of one keeps the key from going further all the same.
+        event->accept();
+        const bool forward = event->key() == Qt::Key_Right || event->key() == Qt::Key_Down;
+        if (RadioButton* mate = neighbour(forward)) {
+            const QPointer<RadioButton> target(mate);
+            mate->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            if (target)
+                target->setChecked(true);
+        }
+        return;
+    }
     default: QWidget::keyPressEvent(event);
     }
 }

@@ -53,6 +53,8 @@ protected:
 
 private:
     QList<RadioButton*> groupMates() const;
+    // The next (or previous) shown, enabled button of the group along the focus chain, wrapping.
+    RadioButton* neighbour(bool forward) const;
 
     QString m_text;
     QString m_groupName;

@@ -174,6 +174,18 @@ void Slider::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
+void Slider::focusInEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void Slider::focusOutEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusOutEvent(event);
+}
+
 void Slider::leaveEvent(QEvent* event)
 {
     setHovered(false);
@@ -196,7 +208,15 @@ void Slider::paintEvent(QPaintEvent*)
     // pointer, which uses thumbRect().
     const int grooveTop = static_cast<int>(std::floor((height() - grooveHeight) / 2.0));
     const QRect groove(0, grooveTop, width(), int(grooveHeight));
-    p.setPen(QColor(0xb0, 0xb0, 0xb0));
+    // While it has the focus (and the keys move it), the groove's border turns blue as an edit
+    // box's does, and a dotted frame goes round the whole slider, under the thumb.
+    const bool focused = hasFocus();
+    if (focused) {
+        p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    p.setPen(focused ? QColor(0x00, 0x78, 0xd7) : QColor(0xb0, 0xb0, 0xb0));
     p.setBrush(QColor(0xe6, 0xe6, 0xe6));
     p.drawRect(groove.adjusted(0, 0, -1, -1));
 

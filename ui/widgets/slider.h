@@ -6,7 +6,8 @@ namespace ui {
 
 // A horizontal slider whose value is kept within [minimum, maximum] and on whole multiples of
 // the step (frequency). Operated by dragging the thumb, clicking the groove, or the arrow,
-// Home and End keys once it has the focus. changed() is reported only when the value changes.
+// Home and End keys once it has the focus, which it shows with a mark. changed() is reported
+// only when the value changes.
 class Slider : public QWidget
 {
     Q_OBJECT
@@ -51,6 +52,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     double valueAtCentre(double x) const;
