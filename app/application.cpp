@@ -1,12 +1,15 @@
 #include "app/application.h"
 
+#include "ui/form/accessibleview.h"
+
 #include <QMessageBox>
 
 #include <exception>
 
 namespace {
 
-const QString messageTitle = QStringLiteral("Simulateur de multiplexage");
+// The name people see: message box titles, and the application to assistive tools.
+const QString displayName = QStringLiteral("Simulateur de multiplexage automobile");
 
 } // namespace
 
@@ -18,6 +21,7 @@ Application::Application(int& argc, char** argv)
     // shows that entry's icon and name for the window.
     setApplicationName(QStringLiteral(APP_ID));
     setDesktopFileName(QStringLiteral(APP_ID));
+    ui::installViewAccessibility(displayName);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)
@@ -25,9 +29,9 @@ bool Application::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        QMessageBox::critical(activeWindow(), messageTitle, QString::fromLocal8Bit(e.what()));
+        QMessageBox::critical(activeWindow(), displayName, QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        QMessageBox::critical(activeWindow(), messageTitle, QStringLiteral("Erreur inattendue."));
+        QMessageBox::critical(activeWindow(), displayName, QStringLiteral("Erreur inattendue."));
     }
     return false;
 }

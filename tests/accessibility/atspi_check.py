@@ -16,7 +16,7 @@ import sys
 import time
 
 SKIP = 77
-APP_NAME = "Simulateur de multiplexage"
+APP_NAME = "Simulateur de multiplexage automobile"
 
 
 def skip(why):

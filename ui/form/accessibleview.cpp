@@ -87,6 +87,18 @@ private:
 class ApplicationInterface : public QAccessibleApplication
 {
 public:
+    explicit ApplicationInterface(QString name)
+        : m_name(std::move(name))
+    {}
+
+    // The application's name is its id (the window class); a listener hears the name given.
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && !m_name.isEmpty())
+            return m_name;
+        return QAccessibleApplication::text(t);
+    }
+
     int childCount() const override { return int(windows().size()); }
 
     QAccessibleInterface* child(int index) const override
@@ -101,6 +113,8 @@ public:
     }
 
 private:
+    QString m_name;
+
     static QObjectList windows()
     {
         QObjectList list;
@@ -119,10 +133,16 @@ private:
     }
 };
 
+QString& applicationName()
+{
+    static QString name;
+    return name;
+}
+
 QAccessibleInterface* viewInterface(const QString&, QObject* object)
 {
     if (object && object == QCoreApplication::instance() && qobject_cast<QGuiApplication*>(object))
-        return new ApplicationInterface;
+        return new ApplicationInterface(applicationName());
     if (auto* form = qobject_cast<Form3D*>(object))
         return new FormInterface(form);
     return nullptr;
@@ -130,8 +150,10 @@ QAccessibleInterface* viewInterface(const QString&, QObject* object)
 
 } // namespace
 
-void installViewAccessibility()
+void installViewAccessibility(const QString& name)
 {
+    if (!name.isEmpty())
+        applicationName() = name;
     static const bool installed = [] {
         QAccessible::installFactory(viewInterface);
         return true;

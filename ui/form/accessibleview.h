@@ -4,10 +4,13 @@
 // on the screen, and the application no longer lists them beside its windows (to Qt each one is
 // a window of its own).
 
+#include <QString>
+
 namespace ui {
 
-// Installs the interfaces of the form and of the application, once; later calls do nothing.
-// Interfaces are made when a tool first asks, so this has to come before the window is shown.
-void installViewAccessibility();
+// Installs the interfaces of the form and of the application, once; later calls install
+// nothing more. Interfaces are made when a tool first asks, so this has to come before the window
+// is shown. A non-empty `name` is the application's name to assistive tools, in place of its id.
+void installViewAccessibility(const QString& name = {});
 
 } // namespace ui

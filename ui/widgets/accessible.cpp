@@ -386,7 +386,8 @@ QRect screenRect(const QWidget* widget)
     if (!view)
         return QRectF(top->mapToGlobal(box.topLeft()), box.size()).toAlignedRect();
     const QGraphicsProxyWidget* proxy = top->graphicsProxyWidget();
-    if (!proxy->isVisible())
+    // A band seen edge-on is made fully transparent rather than hidden (it keeps the focus).
+    if (!proxy->isVisible() || qFuzzyIsNull(proxy->opacity()))
         return {};
     // Through the proxy's transform, projective while the band turns, into the view's viewport.
     const QTransform toViewport = proxy->sceneTransform() * view->viewportTransform();
