@@ -34,7 +34,7 @@ test: build
 	  $(XVFB) ctest --test-dir $(BUILD) --output-on-failure; \
 	fi
 
-BENCHES = $(BUILD)/bench/benchmarks $(BUILD)/bench/bench_turn
+BENCHES = $(BUILD)/bench/benchmarks $(BUILD)/bench/bench_turn $(BUILD)/bench/bench_blink
 
 bench: build
 	@for b in $(BENCHES); do \

@@ -10,7 +10,9 @@
 #include <QOpenGLWidget>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QMouseEvent>
 #include <QResizeEvent>
+#include <QWheelEvent>
 #include <QSurfaceFormat>
 
 namespace ui {
@@ -132,13 +134,17 @@ void Form3D::drawScene(const QSize& pixels)
 
     if (caching && unchanged && m_sceneImageValid) {
         copy(m_sceneImage->handle(), target);
+        m_changedBefore = false;
         return;
     }
     m_renderer.render(m_root, m_camera, pixels);
     ++m_sceneDrawings;
-    // Kept only when the scene was drawn unchanged: while it changes frame after frame (a turn,
-    // a drag) the image would be thrown away at the next frame.
-    if (caching && unchanged && !pixels.isEmpty()) {
+    // Kept unless the scene changed in this frame and in the one before: while it changes frame
+    // after frame (a turn, a drag) the image would be thrown away at the next frame; a single
+    // change (a switch) is followed by frames in which only a band changes (a caret blink).
+    const bool keep = unchanged || !m_changedBefore;
+    m_changedBefore = !unchanged;
+    if (caching && keep && !pixels.isEmpty()) {
         if (!m_sceneImage || m_sceneImage->size() != pixels)
             m_sceneImage = std::make_unique<QOpenGLFramebufferObject>(pixels);
         if (!m_sceneImage->isValid()) {
@@ -150,8 +156,73 @@ void Form3D::drawScene(const QSize& pixels)
     }
 }
 
+QPointF Form3D::viewportPoint(QPointF scenePoint) const { return viewportTransform().map(scenePoint) / m_paintScale; }
+
+QPointF Form3D::scenePoint(QPointF viewportPoint) const
+{
+    return viewportTransform().inverted().map(viewportPoint * m_paintScale);
+}
+
+void Form3D::updatePaintScale()
+{
+    const qreal ratio = devicePixelRatioF();
+    const qreal scale = ratio > 0 && ratio < 1 ? ratio : 1.0;
+    if (scale == m_paintScale)
+        return;
+    m_paintScale = scale;
+    setTransform(QTransform::fromScale(scale, scale));
+}
+
+void Form3D::showEvent(QShowEvent* event)
+{
+    updatePaintScale();
+    QGraphicsView::showEvent(event);
+}
+
+bool Form3D::viewportEvent(QEvent* event)
+{
+    if (m_paintScale == 1)
+        return QGraphicsView::viewportEvent(event);
+    // The view maps positions through its transform, which holds the paint scale: hand it
+    // positions in the same scaled units.
+    const qreal s = m_paintScale;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        QMouseEvent scaled(e->type(), e->position() * s, e->scenePosition() * s, e->globalPosition(), e->button(),
+                           e->buttons(), e->modifiers(), e->pointingDevice());
+        scaled.setTimestamp(e->timestamp());
+        scaled.setAccepted(e->isAccepted());
+        const bool result = QGraphicsView::viewportEvent(&scaled);
+        e->setAccepted(scaled.isAccepted());
+        return result;
+    }
+    case QEvent::Wheel: {
+        auto* e = static_cast<QWheelEvent*>(event);
+        QWheelEvent scaled(e->position() * s, e->globalPosition(), e->pixelDelta(), e->angleDelta(), e->buttons(),
+                           e->modifiers(), e->phase(), e->inverted(), e->source(), e->pointingDevice());
+        scaled.setTimestamp(e->timestamp());
+        const bool result = QGraphicsView::viewportEvent(&scaled);
+        e->setAccepted(scaled.isAccepted());
+        return result;
+    }
+    case QEvent::ContextMenu: {
+        auto* e = static_cast<QContextMenuEvent*>(event);
+        QContextMenuEvent scaled(e->reason(), (QPointF(e->pos()) * s).toPoint(), e->globalPos(), e->modifiers());
+        const bool result = QGraphicsView::viewportEvent(&scaled);
+        e->setAccepted(scaled.isAccepted());
+        return result;
+    }
+    default: return QGraphicsView::viewportEvent(event);
+    }
+}
+
 void Form3D::resizeEvent(QResizeEvent* event)
 {
+    updatePaintScale();
     QGraphicsView::resizeEvent(event);
     const QSize size = viewport()->size();
     m_scene->setSceneRect(QRectF(QPointF(0, 0), QSizeF(size)));

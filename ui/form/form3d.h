@@ -46,12 +46,20 @@ public:
     void setBackgroundColor(QRgb color);
 
     // Whether a frame in which only the 2D items changed copies the 3D scene from an image of
-    // its last drawing instead of drawing it again. The image is taken only when the scene is
-    // drawn unchanged, so a scene that changes frame after frame costs nothing more.
+    // its last drawing instead of drawing it again. The image is not taken while the scene
+    // changes frame after frame, which then costs nothing more.
     void setSceneCaching(bool on);
     bool sceneCaching() const { return m_sceneCaching; }
     // How many frames have drawn the 3D scene (rather than copied it).
     int sceneDrawings() const { return m_sceneDrawings; }
+
+    // QPainter scales by a device pixel ratio only from 1 up. Below (a display scale under
+    // 100 %) the view scales its drawing by the ratio itself and maps the pointer back, so that
+    // the graphics scene stays in device-independent pixels, drawn and hit at the same place.
+    qreal paintScale() const { return m_paintScale; }
+    // A scene point on the viewport, in the viewport's device-independent pixels, and back.
+    QPointF viewportPoint(QPointF scenePoint) const;
+    QPointF scenePoint(QPointF viewportPoint) const;
 
 signals:
     // The viewport (the client area) has a new size; the graphics scene already matches it.
@@ -60,10 +68,13 @@ signals:
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void releaseGl();
     void drawScene(const QSize& pixels);
+    void updatePaintScale();
 
     QOpenGLWidget* m_gl = nullptr;
     QGraphicsScene* m_scene = nullptr;
@@ -80,7 +91,9 @@ private:
     bool m_sceneImageValid = false;
     QMatrix4x4 m_drawnView;
     QSize m_drawnPixels;
+    bool m_changedBefore = false;
     int m_sceneDrawings = 0;
+    qreal m_paintScale = 1;
 };
 
 } // namespace ui
