@@ -18,6 +18,7 @@
 #include <exception>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,24 +48,32 @@ int main(int argc, char** argv)
     if (!QDir().mkpath(folder.absolutePath()))
         return fail(QStringLiteral("cannot create the folder %1").arg(folder.absolutePath()));
 
-    const std::pair<const char*, std::function<QImage()>> pictures[] = {
-        {"fondbas.png", assetgen::bottomBandBackground},      {"fondhaut.png", assetgen::topBandBackground},
-        {"fondcurseur.png", assetgen::switchStrip},           {"boutonvolant.png", assetgen::resetButton},
-        {"temoinveilleuse.png", assetgen::sideLightTellTale}, {"temoincroisement.png", assetgen::dippedBeamTellTale},
-        {"temoinroute.png", assetgen::mainBeamTellTale},      {"tableaudebord.png", assetgen::instrumentCluster},
+    // The band pictures and tell-tales also at twice the size, for displays scaled above 100 %;
+    // the instrument cluster is a texture of the 3D scene and has one size.
+    const std::pair<const char*, std::function<QImage(int)>> bandPictures[] = {
+        {"fondbas", assetgen::bottomBandBackground},      {"fondhaut", assetgen::topBandBackground},
+        {"fondcurseur", assetgen::switchStrip},           {"boutonvolant", assetgen::resetButton},
+        {"temoinveilleuse", assetgen::sideLightTellTale}, {"temoincroisement", assetgen::dippedBeamTellTale},
+        {"temoinroute", assetgen::mainBeamTellTale},
     };
+    std::vector<std::pair<QString, std::function<QImage()>>> pictures;
+    for (const auto& [name, draw] : bandPictures) {
+        pictures.emplace_back(QStringLiteral("%1.png").arg(QLatin1String(name)), [draw = draw] { return draw(1); });
+        pictures.emplace_back(QStringLiteral("%1@2x.png").arg(QLatin1String(name)), [draw = draw] { return draw(2); });
+    }
+    pictures.emplace_back(QStringLiteral("tableaudebord.png"), assetgen::instrumentCluster);
 
     for (const auto& [name, draw] : pictures) {
         QImage image;
         try {
             image = draw();
         } catch (const std::exception& error) {
-            return fail(QStringLiteral("%1: %2").arg(QLatin1String(name), QLatin1String(error.what())));
+            return fail(QStringLiteral("%1: %2").arg(name, QLatin1String(error.what())));
         }
         // ARGB32 (not premultiplied) makes the PNG writer store 8-bit RGBA even for opaque
         // pictures, which is the format every picture of the window is kept in.
         image = image.convertToFormat(QImage::Format_ARGB32);
-        const QString path = folder.filePath(QLatin1String(name));
+        const QString path = folder.filePath(name);
         QImageWriter writer(path, "png");
         if (!writer.write(image))
             return fail(QStringLiteral("cannot write %1: %2").arg(path, writer.errorString()));
