@@ -108,8 +108,7 @@ struct Window {
     {
         QWidget* target = form->widget(w);
         const QPointF inBand = target->mapTo(target->window(), QRectF(target->rect()).center().toPoint());
-        const QPoint p =
-            form->viewportPoint(target->window()->graphicsProxyWidget()->sceneTransform().map(inBand)).toPoint();
+        const QPoint p = form->mapFromScene(target->window()->graphicsProxyWidget()->sceneTransform().map(inBand));
         pointer.click(form->viewport(), p);
     }
     bool animating() const { return time.clock.runningCount() > 0; }

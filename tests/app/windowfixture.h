@@ -65,7 +65,7 @@ struct WindowFixture {
         QWidget* band = target->window(); // the band's root widget, embedded in its proxy
         const QPointF inBand = target->mapTo(band, local.toPoint());
         const QPointF inScene = band->graphicsProxyWidget()->sceneTransform().map(inBand + (local - local.toPoint()));
-        return form->viewportPoint(inScene).toPoint();
+        return form->mapFromScene(inScene);
     }
     // The inverse: where a viewport point falls on a band widget, in the widget's own
     // coordinates, through the band's turn; what the widget is given for the pointer there.
@@ -73,7 +73,7 @@ struct WindowFixture {
     {
         QWidget* target = widget(w);
         QWidget* band = target->window();
-        const QPointF inBand = band->graphicsProxyWidget()->sceneTransform().inverted().map(form->scenePoint(p));
+        const QPointF inBand = band->graphicsProxyWidget()->sceneTransform().inverted().map(form->mapToScene(p));
         return inBand - QPointF(target->mapTo(band, QPoint(0, 0)));
     }
     QPoint centreOf(sim::Widget w) const { return onScreen(w, QRectF(widget(w)->rect()).center()); }

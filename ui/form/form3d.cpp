@@ -10,9 +10,7 @@
 #include <QOpenGLWidget>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QMouseEvent>
 #include <QResizeEvent>
-#include <QWheelEvent>
 #include <QSurfaceFormat>
 
 namespace ui {
@@ -156,73 +154,8 @@ void Form3D::drawScene(const QSize& pixels)
     }
 }
 
-QPointF Form3D::viewportPoint(QPointF scenePoint) const { return viewportTransform().map(scenePoint) / m_paintScale; }
-
-QPointF Form3D::scenePoint(QPointF viewportPoint) const
-{
-    return viewportTransform().inverted().map(viewportPoint * m_paintScale);
-}
-
-void Form3D::updatePaintScale()
-{
-    const qreal ratio = devicePixelRatioF();
-    const qreal scale = ratio > 0 && ratio < 1 ? ratio : 1.0;
-    if (scale == m_paintScale)
-        return;
-    m_paintScale = scale;
-    setTransform(QTransform::fromScale(scale, scale));
-}
-
-void Form3D::showEvent(QShowEvent* event)
-{
-    updatePaintScale();
-    QGraphicsView::showEvent(event);
-}
-
-bool Form3D::viewportEvent(QEvent* event)
-{
-    if (m_paintScale == 1)
-        return QGraphicsView::viewportEvent(event);
-    // The view maps positions through its transform, which holds the paint scale: hand it
-    // positions in the same scaled units.
-    const qreal s = m_paintScale;
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove: {
-        auto* e = static_cast<QMouseEvent*>(event);
-        QMouseEvent scaled(e->type(), e->position() * s, e->scenePosition() * s, e->globalPosition(), e->button(),
-                           e->buttons(), e->modifiers(), e->pointingDevice());
-        scaled.setTimestamp(e->timestamp());
-        scaled.setAccepted(e->isAccepted());
-        const bool result = QGraphicsView::viewportEvent(&scaled);
-        e->setAccepted(scaled.isAccepted());
-        return result;
-    }
-    case QEvent::Wheel: {
-        auto* e = static_cast<QWheelEvent*>(event);
-        QWheelEvent scaled(e->position() * s, e->globalPosition(), e->pixelDelta(), e->angleDelta(), e->buttons(),
-                           e->modifiers(), e->phase(), e->inverted(), e->source(), e->pointingDevice());
-        scaled.setTimestamp(e->timestamp());
-        const bool result = QGraphicsView::viewportEvent(&scaled);
-        e->setAccepted(scaled.isAccepted());
-        return result;
-    }
-    case QEvent::ContextMenu: {
-        auto* e = static_cast<QContextMenuEvent*>(event);
-        QContextMenuEvent scaled(e->reason(), (QPointF(e->pos()) * s).toPoint(), e->globalPos(), e->modifiers());
-        const bool result = QGraphicsView::viewportEvent(&scaled);
-        e->setAccepted(scaled.isAccepted());
-        return result;
-    }
-    default: return QGraphicsView::viewportEvent(event);
-    }
-}
-
 void Form3D::resizeEvent(QResizeEvent* event)
 {
-    updatePaintScale();
     QGraphicsView::resizeEvent(event);
     const QSize size = viewport()->size();
     m_scene->setSceneRect(QRectF(QPointF(0, 0), QSizeF(size)));

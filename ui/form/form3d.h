@@ -53,14 +53,6 @@ public:
     // How many frames have drawn the 3D scene (rather than copied it).
     int sceneDrawings() const { return m_sceneDrawings; }
 
-    // QPainter scales by a device pixel ratio only from 1 up. Below (a display scale under
-    // 100 %) the view scales its drawing by the ratio itself and maps the pointer back, so that
-    // the graphics scene stays in device-independent pixels, drawn and hit at the same place.
-    qreal paintScale() const { return m_paintScale; }
-    // A scene point on the viewport, in the viewport's device-independent pixels, and back.
-    QPointF viewportPoint(QPointF scenePoint) const;
-    QPointF scenePoint(QPointF viewportPoint) const;
-
 signals:
     // The viewport (the client area) has a new size; the graphics scene already matches it.
     void clientResized(QSize size);
@@ -68,13 +60,10 @@ signals:
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    bool viewportEvent(QEvent* event) override;
 
 private:
     void releaseGl();
     void drawScene(const QSize& pixels);
-    void updatePaintScale();
 
     QOpenGLWidget* m_gl = nullptr;
     QGraphicsScene* m_scene = nullptr;
@@ -93,7 +82,6 @@ private:
     QSize m_drawnPixels;
     bool m_changedBefore = false;
     int m_sceneDrawings = 0;
-    qreal m_paintScale = 1;
 };
 
 } // namespace ui

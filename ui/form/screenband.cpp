@@ -47,10 +47,21 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* view) override
     {
+        // QPainter scales by a device's ratio only from 1 up, while the pointer comes in
+        // device-independent pixels at any ratio: below 1 the band scales its own drawing, so
+        // that it is drawn where the pointer reaches it.
+        const qreal ratio = view ? view->devicePixelRatioF() : painter->device()->devicePixelRatioF();
+        const bool shrink = ratio > 0 && ratio < 1;
+        if (shrink) {
+            painter->save();
+            painter->setWorldTransform(painter->worldTransform() * QTransform::fromScale(ratio, ratio));
+        }
         if (!m_ownCache)
             paintWidgets(painter, option, view);
         else
-            paintFromPicture(painter, option, view);
+            paintFromPicture(painter, option, ratio);
+        if (shrink)
+            painter->restore();
     }
 
 protected:
@@ -84,13 +95,11 @@ private:
         painter->setRenderHints(hints, true);
     }
 
-    void paintFromPicture(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* view)
+    void paintFromPicture(QPainter* painter, const QStyleOptionGraphicsItem* option, qreal ratio)
     {
         if (!widget() || !widget()->isVisible())
             return;
-        const qreal ratio = view ? view->devicePixelRatioF() : painter->device()->devicePixelRatioF();
-        // QPainter scales by a device's ratio only from 1 up; below, the view scales its
-        // drawing itself and the picture is made in device pixels.
+        // Below a ratio of 1 the picture is made in device pixels (see paint()).
         const qreal pictureRatio = std::max(1.0, ratio);
         const QSizeF size = rect().size();
         const QSize pixels(int(std::ceil(size.width() * ratio - 1e-6)), int(std::ceil(size.height() * ratio - 1e-6)));
@@ -108,7 +117,7 @@ private:
                 picturePainter.scale(ratio, ratio);
             QStyleOptionGraphicsItem whole(*option);
             whole.exposedRect = rect();
-            paintWidgets(&picturePainter, &whole, view);
+            paintWidgets(&picturePainter, &whole, nullptr);
         }
 
         const QTransform t = painter->worldTransform();
