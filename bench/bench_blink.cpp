@@ -7,6 +7,11 @@
 //
 // Needs an X server (xvfb-run -a -s "-screen 0 1920x1200x24" build/bench/bench_blink). Numbers
 // are noisy on a shared machine; the frames and scene drawings are exact.
+//
+// On the 2-core build machine (Mesa llvmpipe under Xvfb, 1024 x 527, load average ~10): idle
+// 0.05 % of a core, 0 frames; caret blinking 4.8 % (12 frames in 6 s, 0 scene drawings), about
+// 24 ms a frame, most of it the whole window's multisample resolve and its way onto the X
+// server, which every frame of a QOpenGLWidget pays whatever changed.
 
 #include <QApplication>
 #include <QElapsedTimer>
