@@ -49,7 +49,7 @@ test: deps $(TEST_BUILD)/build.ninja
 package: deps configure
 	cmake --build $(BUILD) --target package
 
-BENCHES = $(BUILD)/bench/benchmarks $(BUILD)/bench/bench_turn
+BENCHES = $(BUILD)/bench/benchmarks $(BUILD)/bench/bench_turn $(BUILD)/bench/bench_blink
 
 bench: build
 	@for b in $(BENCHES); do \

@@ -1,5 +1,6 @@
 #include "app/unit2.h"
 
+#include <QGuiApplication>
 #include <QWidget>
 
 #include <algorithm>
@@ -26,13 +27,33 @@ namespace unit2 {
 using sim::Kind;
 using sim::WidgetDesign;
 
+Pictures loadPictures(qreal devicePixelRatio)
+{
+    // Above 100 % the band pictures come at twice the size (device pixel ratio 2), drawn at the
+    // same device-independent size; the instrument cluster is a texture and has one size.
+    const bool large = devicePixelRatio > 1;
+    const auto load = [large](const char* normal, const char* twice) {
+        if (!large)
+            return QImage(QString::fromLatin1(normal));
+        QImage image(QString::fromLatin1(twice));
+        image.setDevicePixelRatio(2);
+        return image;
+    };
+    return {
+        load(assets::fondbas, assets::fondbas2x),
+        load(assets::fondhaut, assets::fondhaut2x),
+        load(assets::boutonvolant, assets::boutonvolant2x),
+        load(assets::temoinveilleuse, assets::temoinveilleuse2x),
+        load(assets::temoincroisement, assets::temoincroisement2x),
+        load(assets::temoinroute, assets::temoinroute2x),
+        load(assets::fondcurseur, assets::fondcurseur2x),
+        QImage(QString::fromLatin1(assets::tableaudebord)),
+    };
+}
+
 const Pictures& pictures()
 {
-    static const Pictures p = {
-        QImage(assets::fondbas),         QImage(assets::fondhaut),         QImage(assets::boutonvolant),
-        QImage(assets::temoinveilleuse), QImage(assets::temoincroisement), QImage(assets::temoinroute),
-        QImage(assets::fondcurseur),     QImage(assets::tableaudebord),
-    };
+    static const Pictures p = loadPictures(qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
     return p;
 }
 

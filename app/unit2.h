@@ -29,6 +29,8 @@ struct Pictures {
     QImage switchStrip;
     QImage instrumentCluster;
 };
+// For a display at `devicePixelRatio`; pictures() loads them once for the application's ratio.
+Pictures loadPictures(qreal devicePixelRatio);
 const Pictures& pictures();
 
 // Every widget of both bands by its design name; the bands are the two root widgets, which are

@@ -21,8 +21,20 @@ inline constexpr char temoinroute[] = ":/assets/temoinroute.png";
 // The instrument cluster on the dashboard panel of the 3D scene (600 x 242, opaque).
 inline constexpr char tableaudebord[] = ":/assets/tableaudebord.png";
 
-inline constexpr std::array<const char*, 8> allPictures = {
-    fondbas, fondhaut, fondcurseur, boutonvolant, temoinveilleuse, temoincroisement, temoinroute, tableaudebord,
+// The band pictures and tell-tales drawn at twice the size, for displays scaled above 100 %:
+// the same names with "@2x", which QImageReader reads as a device pixel ratio of 2.
+inline constexpr char fondbas2x[] = ":/assets/fondbas@2x.png";
+inline constexpr char fondhaut2x[] = ":/assets/fondhaut@2x.png";
+inline constexpr char fondcurseur2x[] = ":/assets/fondcurseur@2x.png";
+inline constexpr char boutonvolant2x[] = ":/assets/boutonvolant@2x.png";
+inline constexpr char temoinveilleuse2x[] = ":/assets/temoinveilleuse@2x.png";
+inline constexpr char temoincroisement2x[] = ":/assets/temoincroisement@2x.png";
+inline constexpr char temoinroute2x[] = ":/assets/temoinroute@2x.png";
+
+inline constexpr std::array<const char*, 15> allPictures = {
+    fondbas,          fondhaut,       fondcurseur,       boutonvolant,       temoinveilleuse,
+    temoincroisement, temoinroute,    tableaudebord,     fondbas2x,          fondhaut2x,
+    fondcurseur2x,    boutonvolant2x, temoinveilleuse2x, temoincroisement2x, temoinroute2x,
 };
 
 } // namespace assets

@@ -35,35 +35,43 @@ QImage opaqueImage(int width, int height)
 
 } // namespace
 
-QRgb bandGradientRow(int y) { return mixRgb(qRgb(0xC3, 0xE4, 0xEA), qRgb(0x4F, 0xAF, 0xC4), y, bandHeight - 1); }
-
-QImage topBandBackground()
+QRgb bandGradientRow(int y, int scale)
 {
-    QImage image = opaqueImage(bandWidth, bandHeight);
-    for (int y = 0; y < bandHeight; ++y) {
-        const QRgb row = bandGradientRow(y);
+    return mixRgb(qRgb(0xC3, 0xE4, 0xEA), qRgb(0x4F, 0xAF, 0xC4), y, bandHeight * scale - 1);
+}
+
+QImage topBandBackground(int scale)
+{
+    const int width = bandWidth * scale;
+    const int height = bandHeight * scale;
+    QImage image = opaqueImage(width, height);
+    for (int y = 0; y < height; ++y) {
+        const QRgb row = bandGradientRow(y, scale);
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        std::fill(line, line + bandWidth, row);
+        std::fill(line, line + width, row);
     }
     return image;
 }
 
-QImage bottomBandBackground()
+QImage bottomBandBackground(int scale)
 {
     // Stripes are the lines x + y = const, so they rise to the upper right. Each pixel is
     // sampled 4 x 4 times along that diagonal coordinate (in quarter pixels) so the stripe
     // edges are smooth without depending on a painter's antialiasing. The period divides the
     // width, so a band wider than the picture repeats it without a seam.
-    constexpr int period = 32 * 4;
-    constexpr int stripeWidth = 10 * 4;
+    // Quarter pixels of the picture, so the pattern's sizes grow with the scale.
+    const int period = 32 * 4 * scale;
+    const int stripeWidth = 10 * 4 * scale;
     constexpr int strength = 22; // percent of the way to white at full coverage
-    static_assert((4 * bandWidth) % period == 0);
+    static_assert((4 * bandWidth) % (32 * 4) == 0);
 
-    QImage image = opaqueImage(bandWidth, bandHeight);
-    for (int y = 0; y < bandHeight; ++y) {
-        const QRgb base = bandGradientRow(y);
+    const int width = bandWidth * scale;
+    const int height = bandHeight * scale;
+    QImage image = opaqueImage(width, height);
+    for (int y = 0; y < height; ++y) {
+        const QRgb base = bandGradientRow(y, scale);
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < bandWidth; ++x) {
+        for (int x = 0; x < width; ++x) {
             int covered = 0;
             for (int i = 0; i < 4; ++i) {
                 for (int j = 0; j < 4; ++j) {
@@ -78,10 +86,11 @@ QImage bottomBandBackground()
     return image;
 }
 
-QImage switchStrip()
+QImage switchStrip(int scale)
 {
-    constexpr int width = 250;
-    constexpr int height = 40;
+    const int s = scale;
+    const int width = 250 * s;
+    const int height = 40 * s;
     const QRgb light = qRgb(0x8C, 0xC4, 0xF0);
     const QRgb dark = qRgb(0x1C, 0x4E, 0x96);
     const QRgb border = qRgb(0x10, 0x2E, 0x5C);
@@ -93,44 +102,46 @@ QImage switchStrip()
     for (int y = 0; y < height; ++y) {
         const QRgb row = mixRgb(light, dark, y, height - 1);
         for (int x = 0; x < width; ++x) {
-            const bool edge = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+            const bool edge = x < s || y < s || x >= width - s || y >= height - s;
             image.setPixel(x, y, edge ? border : row);
         }
     }
 
     // The four stops of the switch: off, side lights, dipped beam, main beam.
     for (const int left : {5, 85, 165, 241}) {
-        for (int y = 20; y <= 36; ++y) {
-            for (int x = left; x < left + 4; ++x)
+        for (int y = 20 * s; y < 37 * s; ++y) {
+            for (int x = left * s; x < (left + 4) * s; ++x)
                 image.setPixel(x, y, tick);
         }
     }
 
     // The light between the stops grows from pale cream to full yellow; the middle segment
     // turns from one to the other over x 128 ... 137.
-    for (int y = 27; y <= 36; ++y) {
-        for (int x = 9; x <= 84; ++x)
+    for (int y = 27 * s; y < 37 * s; ++y) {
+        for (int x = 9 * s; x < 85 * s; ++x)
             image.setPixel(x, y, cream);
-        for (int x = 89; x <= 164; ++x) {
-            const int t = std::clamp(x - 128, 0, 9);
-            image.setPixel(x, y, mixRgb(cream, yellow, t, 9));
+        for (int x = 89 * s; x < 165 * s; ++x) {
+            const int t = std::clamp(x - 128 * s, 0, 9 * s);
+            image.setPixel(x, y, mixRgb(cream, yellow, t, 9 * s));
         }
-        for (int x = 169; x <= 240; ++x)
+        for (int x = 169 * s; x < 241 * s; ++x)
             image.setPixel(x, y, yellow);
     }
     return image;
 }
 
-QImage resetButton()
+QImage resetButton(int scale)
 {
     constexpr int width = 123;
     constexpr int height = 46;
     const QRectF body(0.5, 0.5, width - 1.0, height - 1.0);
     constexpr qreal radius = 9.0;
 
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage image(width * scale, height * scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
+    // Laid out in the picture's device-independent pixels, drawn with `scale` pixels to each.
+    painter.scale(scale, scale);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
 

@@ -49,12 +49,20 @@ int main(int argc, char** argv)
     if (!QDir().mkpath(folder.absolutePath()))
         return fail(QStringLiteral("cannot create the folder %1").arg(folder.absolutePath()));
 
-    std::vector<std::pair<QString, std::function<QImage()>>> pictures = {
-        {"fondbas.png", assetgen::bottomBandBackground},      {"fondhaut.png", assetgen::topBandBackground},
-        {"fondcurseur.png", assetgen::switchStrip},           {"boutonvolant.png", assetgen::resetButton},
-        {"temoinveilleuse.png", assetgen::sideLightTellTale}, {"temoincroisement.png", assetgen::dippedBeamTellTale},
-        {"temoinroute.png", assetgen::mainBeamTellTale},      {"tableaudebord.png", assetgen::instrumentCluster},
+    // The band pictures and tell-tales also at twice the size, for displays scaled above 100 %;
+    // the instrument cluster is a texture of the 3D scene and has one size.
+    const std::pair<const char*, std::function<QImage(int)>> bandPictures[] = {
+        {"fondbas", assetgen::bottomBandBackground},      {"fondhaut", assetgen::topBandBackground},
+        {"fondcurseur", assetgen::switchStrip},           {"boutonvolant", assetgen::resetButton},
+        {"temoinveilleuse", assetgen::sideLightTellTale}, {"temoincroisement", assetgen::dippedBeamTellTale},
+        {"temoinroute", assetgen::mainBeamTellTale},
     };
+    std::vector<std::pair<QString, std::function<QImage()>>> pictures;
+    for (const auto& [name, draw] : bandPictures) {
+        pictures.emplace_back(QStringLiteral("%1.png").arg(QLatin1String(name)), [draw = draw] { return draw(1); });
+        pictures.emplace_back(QStringLiteral("%1@2x.png").arg(QLatin1String(name)), [draw = draw] { return draw(2); });
+    }
+    pictures.emplace_back(QStringLiteral("tableaudebord.png"), assetgen::instrumentCluster);
     // The program's icon at each size of the desktop's icon theme, installed but not built in.
     for (const int size : assetgen::applicationIconSizes)
         pictures.emplace_back(QStringLiteral("icone-%1.png").arg(size),

@@ -13,14 +13,19 @@ constexpr int side = 80;
 // Strokes are thick because the band shows the symbols at 5/8 of this size.
 constexpr qreal rayWidth = 5.0;
 
-QImage blackCanvas()
+QImage blackCanvas(int scale)
 {
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    QImage image(side * scale, side * scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
     return image;
 }
 
-void beginSymbol(QPainter& painter) { painter.setRenderHint(QPainter::Antialiasing); }
+// Symbols are laid out on the 80 x 80 grid and drawn with `scale` pixels to each of its units.
+void beginSymbol(QPainter& painter, int scale)
+{
+    painter.scale(scale, scale);
+    painter.setRenderHint(QPainter::Antialiasing);
+}
 
 // The headlamp body: a half-disc (slightly taller than wide) whose flat side faces left, where
 // the beam leaves it. Both beam symbols share it so that a cross-fade changes only the rays.
@@ -37,11 +42,11 @@ QPainterPath headlampBody()
     return path;
 }
 
-QImage headlamp(QColor colour, qreal raySlope)
+QImage headlamp(QColor colour, qreal raySlope, int scale)
 {
-    QImage image = blackCanvas();
+    QImage image = blackCanvas(scale);
     QPainter painter(&image);
-    beginSymbol(painter);
+    beginSymbol(painter, scale);
     painter.fillPath(headlampBody(), colour);
 
     painter.setPen(QPen(colour, rayWidth, Qt::SolidLine, Qt::RoundCap));
@@ -57,12 +62,12 @@ QImage headlamp(QColor colour, qreal raySlope)
 
 } // namespace
 
-QImage sideLightTellTale()
+QImage sideLightTellTale(int scale)
 {
     const QColor green = QColor::fromRgb(sideLightGreen);
-    QImage image = blackCanvas();
+    QImage image = blackCanvas(scale);
     QPainter painter(&image);
-    beginSymbol(painter);
+    beginSymbol(painter, scale);
 
     const QPointF centre(40, 33);
     constexpr qreal glassRadius = 15;
@@ -94,8 +99,8 @@ QImage sideLightTellTale()
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-QImage dippedBeamTellTale() { return headlamp(QColor::fromRgb(sideLightGreen), 0.42); }
+QImage dippedBeamTellTale(int scale) { return headlamp(QColor::fromRgb(sideLightGreen), 0.42, scale); }
 
-QImage mainBeamTellTale() { return headlamp(QColor::fromRgb(mainBeamBlue), 0.0); }
+QImage mainBeamTellTale(int scale) { return headlamp(QColor::fromRgb(mainBeamBlue), 0.0, scale); }
 
 } // namespace assetgen

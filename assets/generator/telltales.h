@@ -11,8 +11,9 @@ namespace assetgen {
 inline constexpr QRgb sideLightGreen = 0xFF80FF00;
 inline constexpr QRgb mainBeamBlue = 0xFF00C0FF;
 
-QImage sideLightTellTale();  // green lamp bulb with short rays
-QImage dippedBeamTellTale(); // green headlamp, rays slanting down to the left
-QImage mainBeamTellTale();   // blue headlamp, horizontal rays
+// At `scale` pixels per device-independent pixel (1, or 2 for the @2x variants).
+QImage sideLightTellTale(int scale = 1);  // green lamp bulb with short rays
+QImage dippedBeamTellTale(int scale = 1); // green headlamp, rays slanting down to the left
+QImage mainBeamTellTale(int scale = 1);   // blue headlamp, horizontal rays
 
 } // namespace assetgen

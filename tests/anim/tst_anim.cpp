@@ -178,6 +178,7 @@ private slots:
     void crossFadePixels_data();
     void crossFadePixels();
     void crossFadeKeepsStartSize();
+    void crossFadeKeepsPixelsAtTwiceTheDensity();
     void bitmapAnimationFades();
 
     // Tell-tales.
@@ -756,6 +757,37 @@ void TestAnim::crossFadeKeepsStartSize()
     QVERIFY(BitmapAnimation::crossFade(QImage(), start, 0.5f).isNull());
     // No stop picture: the start picture fades out alone.
     QCOMPARE(qAlpha(BitmapAnimation::crossFade(start, QImage(), 1.0f).pixel(5, 5)), 0);
+}
+
+// Tell-tales drawn for a display at 200 %: the cross-fade keeps their ratio and their pixels,
+// exactly the start picture at 0 and the stop picture at 1.
+void TestAnim::crossFadeKeepsPixelsAtTwiceTheDensity()
+{
+    QImage start = pattern(160, 160, 1).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage stop = pattern(160, 160, 2).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    start.setDevicePixelRatio(2);
+    stop.setDevicePixelRatio(2);
+    for (const float t : {0.0f, 1.0f}) {
+        const QImage faded = BitmapAnimation::crossFade(start, stop, t);
+        QCOMPARE(faded.size(), QSize(160, 160));
+        QCOMPARE(faded.devicePixelRatio(), 2.0);
+        const QImage& expected = t == 0 ? start : stop;
+        for (const QPoint p : {QPoint(0, 0), QPoint(1, 1), QPoint(81, 37), QPoint(159, 159)})
+            QCOMPARE(faded.pixel(p), expected.pixel(p));
+    }
+
+    // Through the animation and the picture it writes into, as the tell-tales are driven; the
+    // picture shown before (at another ratio) is replaced.
+    ManualClock time;
+    TellTale tale(time.clock, start, stop, 2.0f);
+    tale.picture = pattern(80, 80, 3);
+    tale.reach();
+    QCOMPARE(tale.picture.devicePixelRatio(), 2.0);
+    QCOMPARE(tale.picture.deviceIndependentSize(), QSizeF(80, 80));
+    QCOMPARE(tale.picture.pixel(81, 37), start.pixel(81, 37));
+    time.tickAt(time.now + 2000);
+    QCOMPARE(tale.picture.devicePixelRatio(), 2.0);
+    QCOMPARE(tale.picture.pixel(81, 37), stop.pixel(81, 37));
 }
 
 void TestAnim::bitmapAnimationFades()

@@ -1,5 +1,7 @@
 // What the screen shows: the white 3D view between the bands, the band pictures pixel for pixel
 // (repeated beyond 1024 px), the wheel in front at start, and the lamps that the switch lights.
+// CTest also runs it at display scales (QT_SCALE_FACTOR) of 0.5, 0.75, 1.5 and 2: positions are
+// device-independent pixels, read on the screen at the window's device pixel ratio.
 
 #include <QtTest>
 
@@ -12,6 +14,23 @@ int distance(QRgb a, QRgb b)
 {
     return qMax(qAbs(qRed(a) - qRed(b)), qMax(qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))));
 }
+
+qreal ratio(const WindowFixture& f) { return f.form->devicePixelRatioF(); }
+
+// How many columns of the screenshot the screen shows: at 200 % the window is wider than the
+// test screen.
+int visibleWidth(const WindowFixture& f, const QImage& shot)
+{
+    const int onScreen = f.form->screen()->geometry().right() + 1 - f.form->mapToGlobal(QPoint(0, 0)).x();
+    return std::min(shot.width(), int(onScreen * ratio(f)));
+}
+
+// The screen's pixel under a point of the client area given in device-independent pixels.
+QRgb at(const QImage& shot, QPointF p, qreal ratio)
+{
+    const QPoint device = (p * ratio).toPoint();
+    return shot.valid(device) ? shot.pixel(device) : 0;
+}
 } // namespace
 
 class TestPixels : public QObject
@@ -23,6 +42,10 @@ private slots:
     void bandPicturesPixelForPixel();
     void wheelInFrontAtStart();
     void lampsLitByTheSwitch();
+    void framesOfReadoutsAndPanels_data();
+    void framesOfReadoutsAndPanels();
+    void drawnWhereHit();
+    void resetButtonPixelForPixel();
 };
 
 void TestPixels::whiteBetweenTheBands()
@@ -30,8 +53,11 @@ void TestPixels::whiteBetweenTheBands()
     WindowFixture f;
     QVERIFY(f.show());
     const QImage shot = f.screen();
-    for (QPoint p : {QPoint(20, 60), QPoint(1000, 380), QPoint(100, 300), QPoint(950, 100)})
-        QCOMPARE(QColor(shot.pixel(p)).name(), QColor(Qt::white).name());
+    for (QPoint p : {QPoint(20, 60), QPoint(1000, 380), QPoint(100, 300), QPoint(950, 100)}) {
+        if ((p * ratio(f)).x() >= visibleWidth(f, shot))
+            continue;
+        QCOMPARE(QColor(at(shot, p, ratio(f))).name(), QColor(Qt::white).name());
+    }
 }
 
 void TestPixels::bandPicturesPixelForPixel_data()
@@ -48,6 +74,8 @@ void TestPixels::bandPicturesPixelForPixel()
     QFETCH(int, width);
     WindowFixture f;
     QVERIFY(f.show());
+    if (ratio(f) != 1)
+        QSKIP("the pictures are drawn one pixel per pixel at 100 % only");
     f.form->resize(width, 527);
     QTRY_COMPARE(f.viewport()->width(), width);
     const QImage shot = f.screen();
@@ -73,7 +101,7 @@ void TestPixels::wheelInFrontAtStart()
 {
     WindowFixture f;
     QVERIFY(f.show());
-    const QColor hub = f.screen().pixelColor(512, 232);
+    const QColor hub = QColor(at(f.screen(), QPoint(512, 232), ratio(f)));
     QVERIFY2(hub.red() > hub.green() && hub.green() > hub.blue() && hub.blue() < 0.85 * hub.red(),
              qPrintable(hub.name()));
 }
@@ -86,12 +114,15 @@ void TestPixels::lampsLitByTheSwitch()
 {
     WindowFixture f;
     QVERIFY(f.show());
+    if (ratio(f) < 1)
+        QSKIP("below 100 % a lamp's centre is a few pixels of shading");
     f.click(f.centreOf(Widget::choixeclairage));
     f.finishAnimations();
 
     const auto lamps = [&] {
         const QImage shot = f.screen();
-        return QList<QColor>{shot.pixelColor(468, 232), shot.pixelColor(572, 232), shot.pixelColor(664, 232)};
+        return QList<QColor>{QColor(at(shot, QPoint(468, 232), ratio(f))), QColor(at(shot, QPoint(572, 232), ratio(f))),
+                             QColor(at(shot, QPoint(664, 232), ratio(f)))};
     };
     const auto lit = [](const QColor& c) { return c.red() >= 250 && c.green() >= 250 && c.blue() < 140; };
     const auto unlit = [](const QColor& c) { return c.red() >= 250 && c.green() >= 250 && c.blue() >= 170; };
@@ -111,6 +142,107 @@ void TestPixels::lampsLitByTheSwitch()
     QTest::keyClick(f.widget(Widget::positioneclairage), Qt::Key_Left);
     now = lamps();
     QVERIFY2(lit(now[0]) && unlit(now[1]) && lit(now[2]), qPrintable(now[0].name() + now[1].name() + now[2].name()));
+}
+
+void TestPixels::framesOfReadoutsAndPanels_data()
+{
+    QTest::addColumn<Widget>("widget");
+    QTest::newRow("angle") << Widget::angle;
+    QTest::newRow("Edit1") << Widget::Edit1;
+    QTest::newRow("hexa") << Widget::hexa;
+    QTest::newRow("Panel2") << Widget::Panel2;
+}
+
+// The read-outs and the panel keep all four edges of their 1-px mid-grey frame at every scale:
+// across the middle of each edge, some screen pixel has the frame's colour.
+void TestPixels::framesOfReadoutsAndPanels()
+{
+    QFETCH(Widget, widget);
+    WindowFixture f;
+    QVERIFY(f.show());
+    if (ratio(f) < 1)
+        QSKIP("below 100 % a 1-px frame is thinner than a pixel");
+    const QImage shot = f.screen();
+    const QRgb frame = qRgb(0xa0, 0xa0, 0xa0);
+    const QSize size = f.widget(widget)->size();
+    const QPointF mid(size.width() / 2.0, size.height() / 2.0);
+    const struct {
+        const char* name;
+        QPointF inner; // the frame's pixel, inside the widget
+        QPointF across;
+    } edges[] = {
+        {"top", {mid.x(), 0.5}, {0, 1}},
+        {"bottom", {mid.x(), size.height() - 0.5}, {0, 1}},
+        {"left", {0.5, mid.y()}, {1, 0}},
+        {"right", {size.width() - 0.5, mid.y()}, {1, 0}},
+    };
+    for (const auto& edge : edges) {
+        const QPointF centre = QPointF(f.onScreen(widget, edge.inner.toPoint())) + (edge.inner - edge.inner.toPoint());
+        int best = 255;
+        for (qreal step = -1.5; step <= 1.5; step += 0.25)
+            best = std::min(best, distance(at(shot, centre + edge.across * step, ratio(f)), frame));
+        QVERIFY2(best <= 16, qPrintable(QStringLiteral("%1 edge: nearest colour off by %2").arg(edge.name).arg(best)));
+    }
+}
+
+// Each band is drawn where the pointer reaches it: the read-out `hexa` shows white where a click
+// gives it the focus, the switch of mock-up is checked by a click on its drawn caption, and both
+// bands lie inside the window (the top band's first and the bottom band's last row of pixels
+// show their backgrounds' end colours).
+void TestPixels::drawnWhereHit()
+{
+    WindowFixture f;
+    QVERIFY(f.show());
+    const QImage shot = f.screen();
+    const qreal r = ratio(f);
+    const QPoint hexa = f.onScreen(Widget::hexa, {105, 8}); // right of the text, under the frame
+    QCOMPARE(QColor(at(shot, hexa, r)).name(), QColor(Qt::white).name());
+    for (const QPoint outside : {f.onScreen(Widget::hexa, {-12, 20}), f.onScreen(Widget::hexa, {20, -10})})
+        QVERIFY(distance(at(shot, outside, r), qRgb(255, 255, 255)) > 8);
+    f.click(hexa);
+    QTRY_VERIFY(f.widget(Widget::hexa)->hasFocus());
+
+    const QSize device(visibleWidth(f, shot), shot.height());
+    const QRgb topRow = unit2::pictures().topBackground.pixel(0, 0);
+    const QImage& bottom = unit2::pictures().bottomBackground;
+    const QRgb bottomRow = bottom.pixel(bottom.width() - 1, bottom.height() - 1);
+    QVERIFY2(distance(shot.pixel(device.width() / 20, 0), topRow) <= 6, qPrintable(QColor(shot.pixel(5, 0)).name()));
+    // Below 100 % the band's picture is scaled down with the stripes.
+    QVERIFY2(distance(shot.pixel(device.width() - 1, device.height() - 1), bottomRow) <= (r < 1 ? 48 : 12),
+             qPrintable(QColor(shot.pixel(device.width() - 1, device.height() - 1)).name()));
+
+    // The button "Circuit signalisation", clicked where its caption is drawn.
+    const QPoint caption = f.onScreen(Widget::choixeclairage, {60, 60});
+    f.click(caption);
+    QTRY_VERIFY(f.form->widget<ui::RadioButton>(Widget::choixeclairage)->isChecked());
+}
+
+// The reset button shows its picture pixel for pixel at 100 % and, from its @2x picture, at
+// 200 %: the lettering as sharp as the display allows.
+void TestPixels::resetButtonPixelForPixel()
+{
+    WindowFixture f;
+    QVERIFY(f.show());
+    const qreal r = ratio(f);
+    const QImage picture = unit2::pictures().resetButton;
+    if (r != picture.devicePixelRatio())
+        QSKIP("the reset button's pictures are drawn for 100 % and 200 %");
+    const QImage shot = f.screen();
+    const QPoint corner = (QPointF(f.onScreen(Widget::boutonvolant, {0, 2})) * r).toPoint();
+    int compared = 0;
+    int mismatches = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            if (qAlpha(p) < 255)
+                continue;
+            ++compared;
+            if (distance(shot.pixel(corner + QPoint(x, y)), p) > 2)
+                ++mismatches;
+        }
+    }
+    QVERIFY(compared > picture.width() * picture.height() / 2);
+    QVERIFY2(mismatches == 0, qPrintable(QStringLiteral("%1 of %2 pixels differ").arg(mismatches).arg(compared)));
 }
 
 QTEST_MAIN(TestPixels)

@@ -87,6 +87,7 @@ private slots:
     void bandShowsItsBackMirrored();
     void bandAtRestIsItsOwnPictureOnScreen();
     void bandOnlyChangesKeepTheScene();
+    void caretBlinksDoNotDrawTheScene();
     void dippedBeamCrossFadesOnlyTheFirstTime();
     void leavingDippedBeamEndsItsCrossFadeAtTheNextTick();
     void dragTurnsTheLinkedObject_data();
@@ -366,6 +367,39 @@ void TestTurn::bandOnlyChangesKeepTheScene()
     moveSwitch(f, 3);
     QVERIFY(sceneArea(drawnScreen(f)) != lit);
     QVERIFY(f.form->sceneDrawings() > drawings);
+}
+
+// A blinking caret in a read-out redraws its band only: over several blinks, each of which puts
+// a frame on screen, the 3D scene is copied, never drawn; also right after a single change of
+// the scene (the wheel turned), which draws the scene once.
+void TestTurn::caretBlinksDoNotDrawTheScene()
+{
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(200); // a blink every 100 ms
+    WindowFixture f;
+    QVERIFY(f.show());
+    f.click(f.centreOf(Widget::hexa));
+    QTRY_VERIFY(f.widget(Widget::hexa)->hasFocus());
+    QVERIFY(!drawnScreen(f).isNull());
+
+    const auto blinks = [&](int count) {
+        QSignalSpy swapped(f.form->glWidget(), &QOpenGLWidget::frameSwapped);
+        for (int i = 0; i < count; ++i) {
+            if (!swapped.wait(2000))
+                return false;
+        }
+        return true;
+    };
+    int drawings = f.form->sceneDrawings();
+    QVERIFY(blinks(4));
+    QCOMPARE(f.form->sceneDrawings(), drawings);
+
+    f.form->setRotationAngle(sim::Node::volant, sim::Axis::Y, 30);
+    QVERIFY(!drawnScreen(f).isNull());
+    QCOMPARE(f.form->sceneDrawings(), drawings + 1);
+    QVERIFY(blinks(4));
+    QCOMPARE(f.form->sceneDrawings(), drawings + 1);
+    QApplication::setCursorFlashTime(flashTime);
 }
 
 // 0 -> 2 -> 0 -> 2: the first visit cross-fades from the side-light to the dipped-beam picture

@@ -66,6 +66,8 @@ private slots:
     void tellTales();
     void resetButton();
     void instrumentCluster();
+    void twiceTheSizeShowsTheSamePicture_data();
+    void twiceTheSizeShowsTheSamePicture();
     void generatorReproducesCommittedPictures();
     void contactSheet();
 };
@@ -82,6 +84,13 @@ void TestAssets::pictureFormat_data()
     QTest::newRow("temoincroisement") << QString(assets::temoincroisement) << QSize(80, 80);
     QTest::newRow("temoinroute") << QString(assets::temoinroute) << QSize(80, 80);
     QTest::newRow("tableaudebord") << QString(assets::tableaudebord) << QSize(600, 242);
+    QTest::newRow("fondbas@2x") << QString(assets::fondbas2x) << QSize(2048, 280);
+    QTest::newRow("fondhaut@2x") << QString(assets::fondhaut2x) << QSize(2048, 280);
+    QTest::newRow("fondcurseur@2x") << QString(assets::fondcurseur2x) << QSize(500, 80);
+    QTest::newRow("boutonvolant@2x") << QString(assets::boutonvolant2x) << QSize(246, 92);
+    QTest::newRow("temoinveilleuse@2x") << QString(assets::temoinveilleuse2x) << QSize(160, 160);
+    QTest::newRow("temoincroisement@2x") << QString(assets::temoincroisement2x) << QSize(160, 160);
+    QTest::newRow("temoinroute@2x") << QString(assets::temoinroute2x) << QSize(160, 160);
 }
 
 void TestAssets::pictureFormat()
@@ -407,6 +416,61 @@ void TestAssets::instrumentCluster()
     }
     for (const QPoint outside : {QPoint(150, 14), QPoint(450, 228), QPoint(5, 121)})
         QCOMPARE(hex(image.pixel(outside)), hex(white));
+}
+
+void TestAssets::twiceTheSizeShowsTheSamePicture_data()
+{
+    QTest::addColumn<QString>("normal");
+    QTest::addColumn<QString>("twice");
+    QTest::addColumn<int>("worst"); // largest difference of a channel in any pixel
+    QTest::addColumn<double>("mean");
+    // Pictures computed pixel by pixel agree to rounding; drawn ones differ in their
+    // antialiased edges and lettering only.
+    QTest::newRow("fondbas") << QString(assets::fondbas) << QString(assets::fondbas2x) << 8 << 0.5;
+    QTest::newRow("fondhaut") << QString(assets::fondhaut) << QString(assets::fondhaut2x) << 1 << 0.5;
+    QTest::newRow("fondcurseur") << QString(assets::fondcurseur) << QString(assets::fondcurseur2x) << 8 << 0.5;
+    QTest::newRow("boutonvolant") << QString(assets::boutonvolant) << QString(assets::boutonvolant2x) << 255 << 8.0;
+    QTest::newRow("temoinveilleuse") << QString(assets::temoinveilleuse) << QString(assets::temoinveilleuse2x) << 255
+                                     << 4.0;
+    QTest::newRow("temoincroisement") << QString(assets::temoincroisement) << QString(assets::temoincroisement2x) << 255
+                                      << 4.0;
+    QTest::newRow("temoinroute") << QString(assets::temoinroute) << QString(assets::temoinroute2x) << 255 << 4.0;
+}
+
+// Each @2x picture is its picture drawn at twice the size: read with a device pixel ratio of 2
+// and, averaged over 2 x 2 pixels, the same picture.
+void TestAssets::twiceTheSizeShowsTheSamePicture()
+{
+    QFETCH(QString, normal);
+    QFETCH(QString, twice);
+    QFETCH(int, worst);
+    QFETCH(double, mean);
+
+    const QImage small = QImage(normal).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage large = QImage(twice).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(QImage(twice).devicePixelRatio(), 2.0);
+    QCOMPARE(large.size(), small.size() * 2);
+    int largest = 0;
+    double total = 0;
+    for (int y = 0; y < small.height(); ++y) {
+        for (int x = 0; x < small.width(); ++x) {
+            const QRgb block[] = {large.pixel(2 * x, 2 * y), large.pixel(2 * x + 1, 2 * y),
+                                  large.pixel(2 * x, 2 * y + 1), large.pixel(2 * x + 1, 2 * y + 1)};
+            const QRgb expected = small.pixel(x, y);
+            for (const int shift : {0, 8, 16, 24}) {
+                const auto channel = [shift](QRgb p) { return int((p >> shift) & 0xFF); };
+                int sum = 0;
+                for (const QRgb p : block)
+                    sum += channel(p);
+                const int difference = std::abs((sum + 2) / 4 - channel(expected));
+                largest = std::max(largest, difference);
+                total += difference;
+            }
+        }
+    }
+    total /= 4.0 * small.width() * small.height();
+    QVERIFY2(largest <= worst, qPrintable(QStringLiteral("a channel off by %1").arg(largest)));
+    QVERIFY2(total <= mean, qPrintable(QStringLiteral("off by %1 on average").arg(total)));
 }
 
 void TestAssets::generatorReproducesCommittedPictures()

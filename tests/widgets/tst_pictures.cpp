@@ -60,6 +60,8 @@ private slots:
     void fittedRect();
     void pictureIsDrawnFitted();
     void rectangleTilesFromItsTopLeftCorner();
+    void picturesAtTwiceTheDensity_data();
+    void picturesAtTwiceTheDensity();
     void panelLook();
     void pressesStopAtPassiveWidgets_data();
     void pressesStopAtPassiveWidgets();
@@ -194,6 +196,59 @@ void TestPictures::rectangleTilesFromItsTopLeftCorner()
     for (int y = 0; y < 7; ++y) {
         for (int x = 0; x < 10; ++x)
             QCOMPARE(shot.pixelColor(x, y), fill.pixelColor(x % 3, y % 2));
+    }
+}
+
+void TestPictures::picturesAtTwiceTheDensity_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<QPoint>("at"); // where the picture's corner lies, in device-independent pixels
+    QTest::newRow("picture button 123 x 46 in 123 x 50") << "button" << QSize(123, 50) << QPoint(0, 2);
+    QTest::newRow("picture that fits") << "picture" << QSize(130, 50) << QPoint(4, 2);
+    QTest::newRow("rectangle, tiled") << "rectangle" << QSize(260, 100) << QPoint(0, 0);
+}
+
+// A picture drawn for a display at 200 % (123 x 46 device-independent pixels in 246 x 92 pixels)
+// is laid out at its device-independent size and drawn pixel for pixel on such a display.
+void TestPictures::picturesAtTwiceTheDensity()
+{
+    QFETCH(QString, kind);
+    QFETCH(QSize, box);
+    QFETCH(QPoint, at);
+    QImage picture(246, 92, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x % 256, (3 * y) % 256, (x * y) % 256));
+    }
+    picture.setDevicePixelRatio(2);
+
+    QWidget* widget = nullptr;
+    if (kind == "button") {
+        auto* button = new PictureButton(m_host.get());
+        button->setPicture(picture);
+        widget = button;
+    } else if (kind == "picture") {
+        auto* p = new Picture(m_host.get());
+        p->setPicture(picture);
+        widget = p;
+    } else {
+        auto* rectangle = new ui::Rectangle(m_host.get());
+        rectangle->setFill(picture);
+        widget = rectangle;
+    }
+    widget->setGeometry(QRect(QPoint(0, 0), box));
+
+    QImage shot(box * 2, QImage::Format_ARGB32_Premultiplied);
+    shot.setDevicePixelRatio(2);
+    shot.fill(Qt::transparent);
+    widget->render(&shot, QPoint(), QRegion(), QWidget::RenderFlags());
+    const QPoint corner = at * 2;
+    const bool tiled = kind == "rectangle";
+    for (const QPoint p : {QPoint(0, 0), QPoint(1, 1), QPoint(77, 33), QPoint(245, 91)}) {
+        QCOMPARE(QColor(shot.pixel(corner + p)), QColor(picture.pixel(p)));
+        if (tiled) // the next tile starts 123 device-independent pixels to the right
+            QCOMPARE(QColor(shot.pixel(corner + p + QPoint(246, 0))), QColor(picture.pixel(p)));
     }
 }
 

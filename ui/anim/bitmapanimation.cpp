@@ -17,6 +17,7 @@ QImage BitmapAnimation::crossFade(const QImage& start, const QImage& stop, float
     if (start.isNull())
         return {};
     QImage canvas(start.size(), QImage::Format_ARGB32_Premultiplied);
+    canvas.setDevicePixelRatio(start.devicePixelRatio());
     paintCrossFade(canvas, start, stop, t);
     return canvas;
 }
@@ -35,8 +36,9 @@ void BitmapAnimation::writeValue(float t)
     if (canvas.size() != m_startValue.size() || canvas.format() != QImage::Format_ARGB32_Premultiplied) {
         canvas = QImage(m_startValue.size(), QImage::Format_ARGB32_Premultiplied);
     }
-    // Pixels, not device-independent units: the start picture is drawn at its own size.
-    canvas.setDevicePixelRatio(1.0);
+    // The start picture's pixels one for one: a picture drawn for a high-density display keeps
+    // its ratio, and the widget shows the canvas at the start picture's device-independent size.
+    canvas.setDevicePixelRatio(m_startValue.devicePixelRatio());
     paintCrossFade(canvas, m_startValue, m_stopValue, t);
     m_setter(canvas);
 }
@@ -47,13 +49,15 @@ void BitmapAnimation::paintCrossFade(QImage& canvas, const QImage& start, const 
     QPainter painter(&canvas);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     // A picture at opacity 0 is skipped rather than blended, so that the ends are exact.
+    // Each picture at its own device-independent size from the top-left corner: with the
+    // canvas's ratio, pixel for pixel.
     if (t < 1.0f) {
         painter.setOpacity(1.0 - t);
-        painter.drawImage(QPoint(0, 0), start);
+        painter.drawImage(QPointF(0, 0), start);
     }
     if (t > 0.0f && !stop.isNull()) {
         painter.setOpacity(t);
-        painter.drawImage(QPoint(0, 0), stop);
+        painter.drawImage(QPointF(0, 0), stop);
     }
 }
 

@@ -29,9 +29,9 @@ public:
     void setPictureGetter(std::function<QImage()> getter);
     void setPictureSetter(std::function<void(const QImage&)> setter);
 
-    // The picture at normalised time t, in premultiplied ARGB of the start picture's size. With
-    // opaque pictures its alpha is 1 - t + t^2 and its premultiplied colour
-    // t * stop + (1 - t)^2 * start: exactly the start picture at t = 0, the stop picture at 1.
+    // The picture at normalised time t, in premultiplied ARGB of the start picture's size and
+    // device pixel ratio. With opaque pictures its alpha is 1 - t + t^2 and its premultiplied
+    // colour t * stop + (1 - t)^2 * start: exactly the start picture at t = 0, the stop picture at 1.
     // An empty start picture gives an empty picture.
     static QImage crossFade(const QImage& start, const QImage& stop, float t);
 

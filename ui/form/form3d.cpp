@@ -154,13 +154,17 @@ void Form3D::drawScene(const QSize& pixels)
 
     if (caching && unchanged && m_sceneImageValid) {
         copy(m_sceneImage->handle(), target);
+        m_changedBefore = false;
         return;
     }
     m_renderer.render(m_root, m_camera, pixels);
     ++m_sceneDrawings;
-    // Kept only when the scene was drawn unchanged: while it changes frame after frame (a turn,
-    // a drag) the image would be thrown away at the next frame.
-    if (caching && unchanged && !pixels.isEmpty()) {
+    // Kept unless the scene changed in this frame and in the one before: while it changes frame
+    // after frame (a turn, a drag) the image would be thrown away at the next frame; a single
+    // change (a switch) is followed by frames in which only a band changes (a caret blink).
+    const bool keep = unchanged || !m_changedBefore;
+    m_changedBefore = !unchanged;
+    if (caching && keep && !pixels.isEmpty()) {
         if (!m_sceneImage || m_sceneImage->size() != pixels)
             m_sceneImage = std::make_unique<QOpenGLFramebufferObject>(pixels);
         if (!m_sceneImage->isValid()) {

@@ -47,8 +47,8 @@ public:
     void setBackgroundColor(QRgb color);
 
     // Whether a frame in which only the 2D items changed copies the 3D scene from an image of
-    // its last drawing instead of drawing it again. The image is taken only when the scene is
-    // drawn unchanged, so a scene that changes frame after frame costs nothing more.
+    // its last drawing instead of drawing it again. The image is not taken while the scene
+    // changes frame after frame, which then costs nothing more.
     void setSceneCaching(bool on);
     bool sceneCaching() const { return m_sceneCaching; }
     // How many frames have drawn the 3D scene (rather than copied it).
@@ -87,6 +87,7 @@ private:
     bool m_sceneImageValid = false;
     QMatrix4x4 m_drawnView;
     QSize m_drawnPixels;
+    bool m_changedBefore = false;
     int m_sceneDrawings = 0;
     TabCycle m_tabCycle;
 };

@@ -5,6 +5,8 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsView>
+#include <QStyleOptionGraphicsItem>
 #include <QPainter>
 #include <QVector3D>
 #include <QWidget>
@@ -27,24 +29,54 @@ constexpr double restTolerance = 1.0 / 64;
 // projection needs; but a band drawn flat (at rest, or into its cache in its own pixels) is
 // drawn with the hints a widget's own painter starts with, so that it looks exactly as its
 // widgets draw themselves: one-pixel frames stay one pixel wide.
+//
+// Qt's own caches place their pictures on whole device-independent pixels with a margin of one
+// such pixel, so at a fractional device pixel ratio the picture lands between device pixels
+// and its frames blur away; and QPainter applies no ratio below 1, so below 100 % they are
+// drawn at the wrong size. At those ratios the proxy keeps its own picture of the band, made
+// at the view's ratio and drawn on whole device pixels at rest, through the turn otherwise.
 class ScreenBand::Proxy : public QGraphicsProxyWidget
 {
 public:
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
+    void setOwnCache(bool on)
     {
-        if (painter->transform().type() > QTransform::TxTranslate) {
-            QGraphicsProxyWidget::paint(painter, option, widget);
+        if (m_ownCache == on)
             return;
+        m_ownCache = on;
+        m_picture = QImage();
+        update();
+    }
+    bool ownCache() const { return m_ownCache; }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* view) override
+    {
+        // QPainter scales by a device's ratio only from 1 up, while the pointer comes in
+        // device-independent pixels at any ratio: below 1 the band scales its own drawing, so
+        // that it is drawn where the pointer reaches it.
+        const qreal ratio = view ? view->devicePixelRatioF() : painter->device()->devicePixelRatioF();
+        const bool shrink = ratio > 0 && ratio < 1;
+        if (shrink) {
+            painter->save();
+            painter->setWorldTransform(painter->worldTransform() * QTransform::fromScale(ratio, ratio));
         }
-        const QPainter::RenderHints hints = painter->renderHints();
-        painter->setRenderHints(~ownHints, false);
-        painter->setRenderHints(ownHints, true);
-        QGraphicsProxyWidget::paint(painter, option, widget);
-        painter->setRenderHints(~hints, false);
-        painter->setRenderHints(hints, true);
+        if (!m_ownCache)
+            paintWidgets(painter, option, view);
+        else
+            paintFromPicture(painter, option, ratio);
+        if (shrink)
+            painter->restore();
     }
 
 protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        // Every change of a widget in the band reaches the band's root as an update request
+        // before Qt passes it on to this proxy.
+        if (object == widget() && event->type() == QEvent::UpdateRequest)
+            m_dirty = true;
+        return QGraphicsProxyWidget::eventFilter(object, event);
+    }
+
     // Qt's proxy passes a menu request on only while it holds the scene's focus. On the press
     // that activates the window the scene is not active yet, so the first secondary click on an
     // edit box would only focus it. The request goes to the widget under the pointer whatever
@@ -68,7 +100,72 @@ protected:
     }
 
 private:
+    // Flat: drawn at one uniform scale without turn or mirror.
+    static bool isFlat(const QTransform& t)
+    {
+        return t.type() <= QTransform::TxScale && t.m11() > 0 && qFuzzyCompare(t.m11(), t.m22());
+    }
+
+    void paintWidgets(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* view)
+    {
+        if (!isFlat(painter->transform())) {
+            QGraphicsProxyWidget::paint(painter, option, view);
+            return;
+        }
+        const QPainter::RenderHints hints = painter->renderHints();
+        painter->setRenderHints(~ownHints, false);
+        painter->setRenderHints(ownHints, true);
+        QGraphicsProxyWidget::paint(painter, option, view);
+        painter->setRenderHints(~hints, false);
+        painter->setRenderHints(hints, true);
+    }
+
+    void paintFromPicture(QPainter* painter, const QStyleOptionGraphicsItem* option, qreal ratio)
+    {
+        if (!widget() || !widget()->isVisible())
+            return;
+        // Below a ratio of 1 the picture is made in device pixels (see paint()).
+        const qreal pictureRatio = std::max(1.0, ratio);
+        const QSizeF size = rect().size();
+        const QSize pixels(int(std::ceil(size.width() * ratio - 1e-6)), int(std::ceil(size.height() * ratio - 1e-6)));
+        if (pixels.isEmpty())
+            return;
+        if (m_dirty || m_picture.size() != pixels || m_pictureRatio != ratio) {
+            m_dirty = false;
+            m_pictureRatio = ratio;
+            if (m_picture.size() != pixels)
+                m_picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            m_picture.setDevicePixelRatio(pictureRatio);
+            m_picture.fill(Qt::transparent);
+            QPainter picturePainter(&m_picture);
+            if (ratio < 1)
+                picturePainter.scale(ratio, ratio);
+            QStyleOptionGraphicsItem whole(*option);
+            whole.exposedRect = rect();
+            paintWidgets(&picturePainter, &whole, nullptr);
+        }
+
+        const QTransform t = painter->worldTransform();
+        if (!isFlat(t)) {
+            painter->drawImage(QRectF(QPointF(0, 0), size), m_picture);
+            return;
+        }
+        // One picture pixel on one device pixel: the band's corner on the nearest device pixel.
+        const QPointF corner = t.map(QPointF(0, 0)) * pictureRatio;
+        const QPointF snapped(std::round(corner.x()) / pictureRatio, std::round(corner.y()) / pictureRatio);
+        painter->save();
+        painter->setWorldTransform(QTransform());
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter->drawImage(snapped, m_picture);
+        painter->restore();
+    }
+
     static constexpr QPainter::RenderHints ownHints = QPainter::TextAntialiasing;
+
+    bool m_ownCache = false;
+    bool m_dirty = true;
+    QImage m_picture;
+    qreal m_pictureRatio = 0;
 };
 
 ScreenBand::ScreenBand(QGraphicsScene* scene, QWidget* root, Dock dock, int height, qreal z)
@@ -88,6 +185,8 @@ ScreenBand::ScreenBand(QGraphicsScene* scene, QWidget* root, Dock dock, int heig
     m_proxy->setPos(0, 0);
     m_proxy->setCacheMode(m_restCache);
 }
+
+QGraphicsProxyWidget* ScreenBand::proxy() const { return m_proxy; }
 
 int ScreenBand::top() const { return m_dock == Dock::Top ? 0 : m_client.height() - m_height; }
 
@@ -124,8 +223,22 @@ void ScreenBand::update()
     if (!m_seen)
         return;
     m_proxy->setTransform(t);
-    m_proxy->setCacheMode(isAtRest() ? m_restCache : m_turnedCache);
+    const QGraphicsItem::CacheMode mode = isAtRest() ? m_restCache : m_turnedCache;
+    // Qt's caches are exact only at whole device pixel ratios of 1 and more.
+    const qreal ratio = viewRatio();
+    const bool whole = ratio >= 1 && ratio == std::floor(ratio);
+    const bool own = mode != QGraphicsItem::NoCache && !whole;
+    m_proxy->setCacheMode(own ? QGraphicsItem::NoCache : mode);
+    m_proxy->setOwnCache(own);
 }
+
+qreal ScreenBand::viewRatio() const
+{
+    const QList<QGraphicsView*> views = m_proxy->scene() ? m_proxy->scene()->views() : QList<QGraphicsView*>();
+    return views.isEmpty() ? m_root->devicePixelRatioF() : views.first()->devicePixelRatioF();
+}
+
+bool ScreenBand::usesOwnCache() const { return m_proxy->ownCache(); }
 
 bool ScreenBand::projection(QSize clientSize, int top, int bandHeight, const QQuaternion& orientation, QTransform* out)
 {

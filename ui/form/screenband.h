@@ -25,7 +25,7 @@ public:
     ScreenBand(QGraphicsScene* scene, QWidget* root, Dock dock, int height, qreal z);
 
     QWidget* root() const { return m_root; }
-    QGraphicsProxyWidget* proxy() const { return m_proxy; }
+    QGraphicsProxyWidget* proxy() const;
     int height() const { return m_height; }
 
     // Places the band for a client area of the given size; the root widget takes the full width.
@@ -45,7 +45,12 @@ public:
     // as the widgets draw themselves, and blitted; a turned band is cached once in its own
     // pixels and that picture is drawn through the turn (the view filters it), instead of
     // drawing every widget through the projection at every frame.
+    // At a device pixel ratio that is fractional or below 1, where Qt's caches misplace the
+    // picture, either mode other than NoCache makes the band keep a picture of its own at the
+    // view's ratio instead.
     void setCacheModes(QGraphicsItem::CacheMode atRest, QGraphicsItem::CacheMode turned);
+    // Whether the band draws from its own picture (see setCacheModes) rather than Qt's cache.
+    bool usesOwnCache() const;
 
     // The map from band coordinates to window pixels for a band of `bandHeight` whose top edge
     // lies at `top` (at rest) in a client area of `clientSize`, turned by `orientation` about its
@@ -56,9 +61,10 @@ private:
     class Proxy;
 
     void update();
+    qreal viewRatio() const;
 
     QWidget* m_root = nullptr;
-    QGraphicsProxyWidget* m_proxy = nullptr;
+    Proxy* m_proxy = nullptr;
     Dock m_dock = Dock::Top;
     int m_height = 0;
     QSize m_client;
