@@ -4,7 +4,7 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 XVFB = xvfb-run -a -s "-screen 0 1920x1200x24"
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test test-sanitize bench clean
 
 all: build
 
@@ -34,6 +34,23 @@ test: build
 	  $(XVFB) ctest --test-dir $(BUILD) --output-on-failure; \
 	fi
 
+# The same tests built with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer in
+# their own folder (the test environment is set by cmake/QtTests.cmake). Warnings are not errors
+# here: the sanitizers' instrumentation makes GCC warn falsely.
+SANITIZE_BUILD ?= build-sanitize
+
+$(SANITIZE_BUILD)/build.ninja:
+	@scripts/install-deps
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DSANITIZE=ON -DWARNINGS_AS_ERRORS=OFF $(CMAKE_FLAGS)
+
+test-sanitize: deps $(SANITIZE_BUILD)/build.ninja
+	cmake --build $(SANITIZE_BUILD)
+	@if [ -n "$$DISPLAY" ]; then \
+	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure; \
+	else \
+	  $(XVFB) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure; \
+	fi
+
 BENCHES = $(BUILD)/bench/benchmarks $(BUILD)/bench/bench_turn
 
 bench: build
@@ -42,4 +59,4 @@ bench: build
 	done
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -13,17 +13,15 @@
 #include <QResizeEvent>
 #include <QSurfaceFormat>
 
+#include <algorithm>
+
 namespace ui {
 
 Form3D::Form3D(QWidget* parent)
     : QGraphicsView(parent)
 {
     m_gl = new QOpenGLWidget;
-    QSurfaceFormat format = m_gl->format();
-    format.setSamples(4);
-    format.setDepthBufferSize(24);
-    format.setStencilBufferSize(8); // QPainter clips complex paths with the stencil
-    m_gl->setFormat(format);
+    m_gl->setFormat(surfaceFormat());
     setViewport(m_gl);
 
     m_scene = new QGraphicsScene(this);
@@ -40,6 +38,27 @@ Form3D::Form3D(QWidget* parent)
     setTransformationAnchor(QGraphicsView::NoAnchor);
     setResizeAnchor(QGraphicsView::NoAnchor);
     m_scene->setSceneRect(QRectF(QPointF(0, 0), QSizeF(viewport()->size())));
+}
+
+QSurfaceFormat Form3D::surfaceFormat()
+{
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setSamples(4);
+    format.setDepthBufferSize(24);
+    format.setStencilBufferSize(8); // QPainter clips complex paths with the stencil
+    return format;
+}
+
+void Form3D::setMaximumPixels(const QSize& pixels)
+{
+    m_maximumPixels = pixels;
+    if (pixels.isEmpty()) {
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        return;
+    }
+    // Rounded down: a size of whole device-independent pixels that still fits at this ratio.
+    const qreal ratio = devicePixelRatioF();
+    setMaximumSize(std::max(1, int(pixels.width() / ratio)), std::max(1, int(pixels.height() / ratio)));
 }
 
 Form3D::~Form3D()
@@ -156,6 +175,14 @@ void Form3D::resizeEvent(QResizeEvent* event)
     const QSize size = viewport()->size();
     m_scene->setSceneRect(QRectF(QPointF(0, 0), QSizeF(size)));
     emit clientResized(size);
+}
+
+bool Form3D::event(QEvent* event)
+{
+    // Another screen may have another pixel ratio.
+    if (event->type() == QEvent::ScreenChangeInternal && !m_maximumPixels.isEmpty())
+        setMaximumPixels(m_maximumPixels);
+    return QGraphicsView::event(event);
 }
 
 void Form3D::releaseGl()
