@@ -86,6 +86,16 @@ struct ProgramRun {
         return QSize(int(hints[7]), int(hints[8]));
     }
 
+    // A size set on the window from outside, as a window system without a window manager lets
+    // any client do, whatever the window's hints say.
+    static void resize(xcb_window_t window, QSize size)
+    {
+        xcb_connection_t* c = connection();
+        const quint32 values[] = {quint32(size.width()), quint32(size.height())};
+        xcb_configure_window(c, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+        xcb_flush(c);
+    }
+
     // What a window manager's close button does.
     static void close(xcb_window_t window)
     {

@@ -22,6 +22,7 @@ private slots:
     void noDisplayPrintsOneLine();
     void windowSizeCappedAtDriverLimit_data();
     void windowSizeCappedAtDriverLimit();
+    void sizeBeyondTheLimitFromOutsideIsTakenBack();
 };
 
 void TestStartup::clientAreaAndBands()
@@ -146,6 +147,20 @@ void TestStartup::windowSizeCappedAtDriverLimit()
     ProgramRun::close(run.windows().front());
     QVERIFY2(run.finished(), qPrintable(run.errorText()));
     QCOMPARE(run.process.exitCode(), 0);
+}
+
+// Without a window manager anyone may give the window any size: the window takes itself back to
+// its limit, and its GL viewport never goes beyond it.
+void TestStartup::sizeBeyondTheLimitFromOutsideIsTakenBack()
+{
+    WindowFixture f;
+    f.form->setMaximumPixels(QSize(1100, 600));
+    QVERIFY(f.show());
+    ProgramRun::resize(xcb_window_t(f.form->winId()), QSize(1900, 1100));
+    QTRY_COMPARE(f.form->windowHandle()->size(), QSize(1100, 600));
+    QTRY_COMPARE(f.viewport()->size(), QSize(1100, 600));
+    // Still drawn: the white background right of where the window's first width ended.
+    QTRY_COMPARE(f.screen().pixel(1080, 200), QRgb(0xFFFFFFFF));
 }
 
 QTEST_MAIN(TestStartup)

@@ -11,6 +11,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QWindow>
 #include <QSurfaceFormat>
 
 #include <algorithm>
@@ -54,11 +55,20 @@ void Form3D::setMaximumPixels(const QSize& pixels)
     m_maximumPixels = pixels;
     if (pixels.isEmpty()) {
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        m_gl->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         return;
     }
     // Rounded down: a size of whole device-independent pixels that still fits at this ratio.
     const qreal ratio = devicePixelRatioF();
-    setMaximumSize(std::max(1, int(pixels.width() / ratio)), std::max(1, int(pixels.height() / ratio)));
+    const QSize most(std::max(1, int(pixels.width() / ratio)), std::max(1, int(pixels.height() / ratio)));
+    setMaximumSize(most);
+    // A window system without a window manager does not enforce the window's maximum: the GL
+    // viewport keeps to it all the same, and the window is asked back to it.
+    m_gl->setMaximumSize(most);
+    if (isWindow() && windowHandle()) {
+        windowHandle()->removeEventFilter(this);
+        windowHandle()->installEventFilter(this);
+    }
 }
 
 Form3D::~Form3D()
@@ -177,8 +187,23 @@ void Form3D::resizeEvent(QResizeEvent* event)
     emit clientResized(size);
 }
 
+bool Form3D::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window system gave the window more than its maximum (no window manager enforces it):
+    // the window is asked back to it before anything is drawn at that size.
+    if (event->type() == QEvent::Resize && watched == windowHandle() && !m_maximumPixels.isEmpty()) {
+        QWindow* window = windowHandle();
+        const QSize most = maximumSize();
+        if (window->width() > most.width() || window->height() > most.height())
+            window->resize(window->size().boundedTo(most));
+    }
+    return QGraphicsView::eventFilter(watched, event);
+}
+
 bool Form3D::event(QEvent* event)
 {
+    if (event->type() == QEvent::WinIdChange && !m_maximumPixels.isEmpty())
+        setMaximumPixels(m_maximumPixels);
     // Another screen may have another pixel ratio.
     if (event->type() == QEvent::ScreenChangeInternal && !m_maximumPixels.isEmpty())
         setMaximumPixels(m_maximumPixels);
