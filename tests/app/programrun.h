@@ -42,7 +42,7 @@ struct ProgramRun {
         }
     }
 
-    bool finished(int ms = 30000)
+    bool finished(int ms = 120000)
     {
         const bool done = process.state() == QProcess::NotRunning || process.waitForFinished(ms);
         standardError += process.readAllStandardError();

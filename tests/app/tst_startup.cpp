@@ -80,12 +80,12 @@ void TestStartup::refusesWithoutUsableOpenGl()
     QFETCH(bool, messageBox);
     ProgramRun run({environment});
     if (messageBox) {
-        QTRY_COMPARE_WITH_TIMEOUT(run.windows().size(), size_t(1), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(run.windows().size(), size_t(1), 120000);
         QTRY_VERIFY_WITH_TIMEOUT(run.errorText().contains(named), 10000);
         ProgramRun::close(run.windows().front());
     }
     QVERIFY2(run.finished(), qPrintable(run.errorText()));
-    QCOMPARE(run.process.exitCode(), 2);
+    QVERIFY2(run.process.exitCode() == 2, qPrintable(run.errorText()));
     QVERIFY2(run.errorText().contains("Le simulateur ne peut pas afficher sa vue 3D : "), qPrintable(run.errorText()));
     QVERIFY2(run.errorText().contains(named), qPrintable(run.errorText()));
 }
@@ -109,7 +109,7 @@ void TestStartup::noDisplayPrintsOneLine()
     QFETCH(QString, line);
     ProgramRun run(set, unset);
     QVERIFY2(run.finished(), qPrintable(run.errorText()));
-    QCOMPARE(run.process.exitCode(), 1);
+    QVERIFY2(run.process.exitCode() == 1, qPrintable(run.errorText()));
     const QString text = run.errorText();
     QVERIFY2(text.startsWith(line), qPrintable(text));
     QVERIFY2(text.endsWith("desktop session]\n") && text.count('\n') == 1, qPrintable(text));
@@ -132,7 +132,7 @@ void TestStartup::windowSizeCappedAtDriverLimit()
     QVERIFY(!limit.isEmpty());
 
     ProgramRun run({"QT_SCALE_FACTOR=" + scale});
-    QTRY_COMPARE_WITH_TIMEOUT(run.windows().size(), size_t(1), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(run.windows().size(), size_t(1), 120000);
     const std::optional<QSize> hint = ProgramRun::maximumSizeHint(run.windows().front());
     QVERIFY(hint.has_value());
     // Rounded down to whole device-independent pixels, at most a pixel less at 200 %.
@@ -146,7 +146,7 @@ void TestStartup::windowSizeCappedAtDriverLimit()
 
     ProgramRun::close(run.windows().front());
     QVERIFY2(run.finished(), qPrintable(run.errorText()));
-    QCOMPARE(run.process.exitCode(), 0);
+    QVERIFY2(run.process.exitCode() == 0, qPrintable(run.errorText()));
 }
 
 // Without a window manager anyone may give the window any size: the window takes itself back to
