@@ -9,7 +9,7 @@ TEST_BUILD ?= $(BUILD)/werror
 CMAKE_FLAGS ?=
 XVFB = xvfb-run -a -s "-screen 0 1920x1200x24"
 
-.PHONY: all deps configure build run test package bench clean
+.PHONY: all deps configure build run test test-sanitize package bench clean
 
 all: build
 
@@ -45,6 +45,23 @@ test: deps $(TEST_BUILD)/build.ninja
 	  $(XVFB) ctest --test-dir $(TEST_BUILD) --output-on-failure; \
 	fi
 
+# The same tests built with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer in
+# their own folder (the test environment is set by cmake/QtTests.cmake). Warnings are not errors
+# here: the sanitizers' instrumentation makes GCC warn falsely.
+SANITIZE_BUILD ?= build-sanitize
+
+$(SANITIZE_BUILD)/build.ninja:
+	@scripts/install-deps
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DSANITIZE=ON $(CMAKE_FLAGS)
+
+test-sanitize: deps $(SANITIZE_BUILD)/build.ninja
+	cmake --build $(SANITIZE_BUILD)
+	@if [ -n "$$DISPLAY" ]; then \
+	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure; \
+	else \
+	  $(XVFB) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure; \
+	fi
+
 # The Debian package, in $(BUILD)/.
 package: deps configure
 	cmake --build $(BUILD) --target package
@@ -57,4 +74,4 @@ bench: build
 	done
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

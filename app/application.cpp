@@ -4,6 +4,7 @@
 
 #include <QMessageBox>
 
+#include <cstdio>
 #include <exception>
 
 namespace {
@@ -22,6 +23,25 @@ Application::Application(int& argc, char** argv)
     setApplicationName(QStringLiteral(APP_ID));
     setDesktopFileName(QStringLiteral(APP_ID));
     ui::installViewAccessibility(displayName);
+}
+
+QString Application::noOpenGlMessage(const QString& problem)
+{
+    return QStringLiteral("Le simulateur ne peut pas afficher sa vue 3D : %1. Il lui faut OpenGL 2.1 avec les "
+                          "framebuffer objects (le rendu logiciel de Mesa suffit).")
+        .arg(problem);
+}
+
+int Application::refuseToStart(const QString& problem)
+{
+    const QString message = noOpenGlMessage(problem);
+    std::fprintf(stderr, "simulateur : %s\n", message.toLocal8Bit().constData());
+    std::fflush(stderr);
+    // Platforms without a screen that a person watches would leave the box waiting forever.
+    const QString platform = platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        QMessageBox::critical(nullptr, applicationName(), message);
+    return 2;
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -3,6 +3,20 @@
 # One Qt Test executable, registered with CTest under its own name. GUI tests run on the xcb
 # platform (a real X server, Xvfb under `make test`): the offscreen platform has no usable
 # OpenGL widget.
+#
+# With SANITIZE on, every test also runs with the sanitizers' options: leaks and undefined
+# behaviour fail the test with a stack trace; reports that lie wholly in system libraries are
+# suppressed by tests/sanitize/lsan.supp; dlopen'ed libraries are kept loaded until exit.
+if(SANITIZE)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
+                  OUTPUT_VARIABLE SANITIZER_RUNTIME OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(SANITIZER_TEST_ENVIRONMENT
+      "ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1"
+      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitize/lsan.supp:print_suppressions=0"
+      "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
+      "LD_PRELOAD=${SANITIZER_RUNTIME}:$<TARGET_FILE:keep_modules_loaded>")
+endif()
+
 function(add_qt_test name)
   cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
   find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
@@ -10,9 +24,14 @@ function(add_qt_test name)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
   add_test(NAME ${name} COMMAND ${name})
+  set(environment ${SANITIZER_TEST_ENVIRONMENT})
   if(T_GUI)
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT 600)
+    list(APPEND environment "QT_QPA_PLATFORM=xcb")
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
   else()
     set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+  endif()
+  if(environment)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
   endif()
 endfunction()

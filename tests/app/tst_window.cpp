@@ -17,8 +17,8 @@ private slots:
     void steeringDialFollowsThePointer_data();
     void steeringDialFollowsThePointer();
     void resetButton();
-    void mockupColumns_data();
-    void mockupColumns();
+    void choicesLeaveTheWindowAsTheHeadlessOne_data();
+    void choicesLeaveTheWindowAsTheHeadlessOne();
     void sliderDragFromEndToEndReportsThreeChanges();
     void captionOverTheSensorChoiceChecksIt();
     void pressesThatDoNothing_data();
@@ -88,7 +88,7 @@ void TestWindow::resetButton()
 
 // Each row: radio buttons clicked in turn; the window must end as the reference does after the
 // same choices, and both turns must have ended.
-void TestWindow::mockupColumns_data()
+void TestWindow::choicesLeaveTheWindowAsTheHeadlessOne_data()
 {
     QTest::addColumn<QList<Widget>>("clicks");
     QTest::newRow("lighting") << QList<Widget>{Widget::choixeclairage};
@@ -101,7 +101,7 @@ void TestWindow::mockupColumns_data()
     QTest::newRow("sensor again") << QList<Widget>{Widget::choixcapteur};
 }
 
-void TestWindow::mockupColumns()
+void TestWindow::choicesLeaveTheWindowAsTheHeadlessOne()
 {
     QFETCH(QList<Widget>, clicks);
     WindowFixture f;

@@ -13,8 +13,8 @@ class TestLightingCircuit : public QObject
 {
     Q_OBJECT
 private slots:
-    void rows_data();
-    void rows();
+    void eachPositionAppliesItsEffectsInOrder_data();
+    void eachPositionAppliesItsEffectsInOrder();
     void dippedToMainBeam();
     void animationsAreSwitchedOnOnce();
     void jumpStraightToMainBeam();
@@ -22,7 +22,7 @@ private slots:
     void onlyWholePositionsHaveARow();
 };
 
-void TestLightingCircuit::rows_data()
+void TestLightingCircuit::eachPositionAppliesItsEffectsInOrder_data()
 {
     QTest::addColumn<float>("from");
     QTest::addColumn<float>("position");
@@ -56,7 +56,7 @@ void TestLightingCircuit::rows_data()
                                          "animationroute", "0800300000", "1111110010000");
 }
 
-void TestLightingCircuit::rows()
+void TestLightingCircuit::eachPositionAppliesItsEffectsInOrder()
 {
     QFETCH(float, from);
     QFETCH(float, position);

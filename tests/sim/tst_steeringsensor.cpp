@@ -12,8 +12,8 @@ class TestSteeringSensor : public QObject
 {
     Q_OBJECT
 private slots:
-    void frame_data();
-    void frame();
+    void angleTextAndFrameData_data();
+    void angleTextAndFrameData();
     void updateThroughTheDial_data();
     void updateThroughTheDial();
     void resetAfterATurn();
@@ -22,7 +22,8 @@ private slots:
 };
 
 namespace {
-// The worked examples; -180 itself reaches the frame but the dial never holds it (it holds 180).
+// Dial values with the rounded angle, angle text and frame data they give; -180 itself reaches
+// the frame but the dial never holds it (it holds 180).
 void addFrameRows(bool withMinus180)
 {
     QTest::addColumn<float>("dial");
@@ -58,9 +59,9 @@ void addFrameRows(bool withMinus180)
 }
 } // namespace
 
-void TestSteeringSensor::frame_data() { addFrameRows(true); }
+void TestSteeringSensor::angleTextAndFrameData_data() { addFrameRows(true); }
 
-void TestSteeringSensor::frame()
+void TestSteeringSensor::angleTextAndFrameData()
 {
     QFETCH(float, dial);
     QFETCH(double, angle);

@@ -12,7 +12,10 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QWindow>
 #include <QSurfaceFormat>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -20,11 +23,7 @@ Form3D::Form3D(QWidget* parent)
     : QGraphicsView(parent)
 {
     m_gl = new QOpenGLWidget;
-    QSurfaceFormat format = m_gl->format();
-    format.setSamples(4);
-    format.setDepthBufferSize(24);
-    format.setStencilBufferSize(8); // QPainter clips complex paths with the stencil
-    m_gl->setFormat(format);
+    m_gl->setFormat(surfaceFormat());
     setViewport(m_gl);
 
     m_scene = new QGraphicsScene(this);
@@ -44,6 +43,36 @@ Form3D::Form3D(QWidget* parent)
     setTransformationAnchor(QGraphicsView::NoAnchor);
     setResizeAnchor(QGraphicsView::NoAnchor);
     m_scene->setSceneRect(QRectF(QPointF(0, 0), QSizeF(viewport()->size())));
+}
+
+QSurfaceFormat Form3D::surfaceFormat()
+{
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setSamples(4);
+    format.setDepthBufferSize(24);
+    format.setStencilBufferSize(8); // QPainter clips complex paths with the stencil
+    return format;
+}
+
+void Form3D::setMaximumPixels(const QSize& pixels)
+{
+    m_maximumPixels = pixels;
+    if (pixels.isEmpty()) {
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        m_gl->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        return;
+    }
+    // Rounded down: a size of whole device-independent pixels that still fits at this ratio.
+    const qreal ratio = devicePixelRatioF();
+    const QSize most(std::max(1, int(pixels.width() / ratio)), std::max(1, int(pixels.height() / ratio)));
+    setMaximumSize(most);
+    // A window system without a window manager does not enforce the window's maximum: the GL
+    // viewport keeps to it all the same, and the window is asked back to it.
+    m_gl->setMaximumSize(most);
+    if (isWindow() && windowHandle()) {
+        windowHandle()->removeEventFilter(this);
+        windowHandle()->installEventFilter(this);
+    }
 }
 
 Form3D::~Form3D()
@@ -98,6 +127,10 @@ bool Form3D::event(QEvent* event)
             return true;
         }
     }
+    // A new native window, or another screen with another pixel ratio, takes the limit again.
+    if ((event->type() == QEvent::WinIdChange || event->type() == QEvent::ScreenChangeInternal)
+        && !m_maximumPixels.isEmpty())
+        setMaximumPixels(m_maximumPixels);
     return QGraphicsView::event(event);
 }
 
@@ -182,6 +215,19 @@ void Form3D::resizeEvent(QResizeEvent* event)
     const QSize size = viewport()->size();
     m_scene->setSceneRect(QRectF(QPointF(0, 0), QSizeF(size)));
     emit clientResized(size);
+}
+
+bool Form3D::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window system gave the window more than its maximum (no window manager enforces it):
+    // the window is asked back to it before anything is drawn at that size.
+    if (event->type() == QEvent::Resize && watched == windowHandle() && !m_maximumPixels.isEmpty()) {
+        QWindow* window = windowHandle();
+        const QSize most = maximumSize();
+        if (window->width() > most.width() || window->height() > most.height())
+            window->resize(window->size().boundedTo(most));
+    }
+    return QGraphicsView::eventFilter(watched, event);
 }
 
 void Form3D::releaseGl()

@@ -8,6 +8,7 @@
 #include <QMatrix4x4>
 #include <QMetaObject>
 #include <QSize>
+#include <QSurfaceFormat>
 
 #include <memory>
 
@@ -30,6 +31,14 @@ class Form3D : public QGraphicsView
 public:
     explicit Form3D(QWidget* parent = nullptr);
     ~Form3D() override;
+
+    // The viewport's surface: 4 samples, 24-bit depth, 8-bit stencil.
+    static QSurfaceFormat surfaceFormat();
+
+    // The largest picture, in device pixels, that the GL driver renders (see GlProbe). The
+    // view's maximum size follows it at the screen's pixel ratio, so that no size a window
+    // manager asks for goes beyond it. Empty: no limit.
+    void setMaximumPixels(const QSize& pixels);
 
     // The tree to draw; not owned, and must outlive the view or be replaced first. Any change
     // in it that the tree reports redraws the view (a material's own settings are not
@@ -67,6 +76,7 @@ protected:
     bool event(QEvent* event) override;
     void drawBackground(QPainter* painter, const QRectF& rect) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void releaseGl();
@@ -90,6 +100,7 @@ private:
     bool m_changedBefore = false;
     int m_sceneDrawings = 0;
     TabCycle m_tabCycle;
+    QSize m_maximumPixels;
 };
 
 } // namespace ui

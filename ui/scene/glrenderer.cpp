@@ -202,16 +202,31 @@ private:
     std::array<GLint, kAttributeCount> m_attributeEnabled{};
 };
 
-std::unique_ptr<QOpenGLShaderProgram> makeProgram(const char* vertex, const char* fragment)
+// A linked program, or null with the compiler's or linker's messages in `log`.
+std::unique_ptr<QOpenGLShaderProgram> linkProgram(const char* vertex, const char* fragment, QString* log)
 {
     auto program = std::make_unique<QOpenGLShaderProgram>();
-    program->addShaderFromSourceCode(QOpenGLShader::Vertex, vertex);
-    program->addShaderFromSourceCode(QOpenGLShader::Fragment, fragment);
+    const bool compiled = program->addShaderFromSourceCode(QOpenGLShader::Vertex, vertex)
+        && program->addShaderFromSourceCode(QOpenGLShader::Fragment, fragment);
     program->bindAttributeLocation("aPosition", PositionAttribute);
     program->bindAttributeLocation("aNormal", NormalAttribute);
     program->bindAttributeLocation("aTexCoord", TexCoordAttribute);
-    if (!program->link())
-        qWarning("GlRenderer: shader program does not link: %s", qPrintable(program->log()));
+    if (compiled && program->link())
+        return program;
+    if (log)
+        *log = program->log().trimmed();
+    return nullptr;
+}
+
+std::unique_ptr<QOpenGLShaderProgram> makeProgram(const char* vertex, const char* fragment)
+{
+    QString log;
+    auto program = linkProgram(vertex, fragment, &log);
+    if (!program) {
+        qWarning("GlRenderer: shader program does not link: %s", qPrintable(log));
+        // Drawing with a program that did not link draws nothing, where a missing one would crash.
+        program = std::make_unique<QOpenGLShaderProgram>();
+    }
     return program;
 }
 
@@ -255,6 +270,12 @@ void GlRenderer::cleanup()
     m_lit.reset();
     m_flat.reset();
     m_initialized = false;
+}
+
+bool GlRenderer::shadersLink(QString* log)
+{
+    return linkProgram(kLitVertexShader, kLitFragmentShader, log)
+        && linkProgram(kFlatVertexShader, kFlatFragmentShader, log);
 }
 
 QMatrix3x3 GlRenderer::normalMatrix(const QMatrix4x4& transform)

@@ -5,6 +5,7 @@
 #include <QOpenGLFunctions>
 #include <QRgb>
 #include <QSize>
+#include <QString>
 
 #include <memory>
 #include <unordered_map>
@@ -42,6 +43,10 @@ public:
     // Clears to the background and depth 1, then draws the tree under `root` (which may be
     // null) through the camera, in a viewport of `pixelSize` device pixels.
     void render(const Node* root, const CameraRig& camera, const QSize& pixelSize);
+
+    // Whether this renderer's shader programs compile and link in the current context; when
+    // not, `log` receives the compiler's or linker's messages.
+    static bool shadersLink(QString* log = nullptr);
 
     // The matrix that takes a shape's normals to the world: the inverse transpose of the 3x3
     // part of its transform, computed in double; the identity when |det| < 1e-40.
