@@ -40,7 +40,7 @@ int Application::refuseToStart(const QString& problem)
     // Platforms without a screen that a person watches would leave the box waiting forever.
     const QString platform = platformName();
     if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
-        QMessageBox::critical(nullptr, applicationName(), message);
+        QMessageBox::critical(nullptr, displayName, message);
     return 2;
 }
 
