@@ -13,30 +13,6 @@ namespace {
 // The tell-tale's own drawing units: its symbol is laid out on an 80 x 80 square.
 constexpr qreal designSide = 80;
 
-// The dipped-beam symbol of the dashboard tell-tale, in its drawing units: a half-disc headlamp,
-// flat side to the left, with five rays slanting down to the left.
-void paintDippedBeam(QPainter& painter, const QColor& colour)
-{
-    const qreal flatX = 41;
-    const qreal top = 17;
-    const qreal bottom = 59;
-    const qreal depth = 26;
-    QPainterPath body;
-    body.moveTo(flatX, top);
-    body.arcTo(QRectF(flatX - depth, top, 2 * depth, bottom - top), 90, -180);
-    body.closeSubpath();
-    painter.fillPath(body, colour);
-
-    const qreal raySlope = 0.42;
-    const qreal rayStart = 35;
-    const qreal rayEnd = 12;
-    painter.setPen(QPen(colour, 5.0, Qt::SolidLine, Qt::RoundCap));
-    for (int i = 0; i < 5; ++i) {
-        const qreal y = 21 + i * 8.5;
-        painter.drawLine(QPointF(rayStart, y), QPointF(rayEnd, y + raySlope * (rayStart - rayEnd)));
-    }
-}
-
 } // namespace
 
 QImage applicationIcon(int size)
@@ -59,7 +35,7 @@ QImage applicationIcon(int size)
 
     painter.translate(tile.topLeft());
     painter.scale(tile.width() / designSide, tile.height() / designSide);
-    paintDippedBeam(painter, QColor::fromRgb(sideLightGreen));
+    paintHeadlamp(painter, QColor::fromRgb(sideLightGreen), dippedBeamRaySlope);
     painter.end();
     return image.convertToFormat(QImage::Format_ARGB32);
 }

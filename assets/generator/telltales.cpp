@@ -47,8 +47,16 @@ QImage headlamp(QColor colour, qreal raySlope, int scale)
     QImage image = blackCanvas(scale);
     QPainter painter(&image);
     beginSymbol(painter, scale);
-    painter.fillPath(headlampBody(), colour);
+    paintHeadlamp(painter, colour, raySlope);
+    painter.end();
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
 
+} // namespace
+
+void paintHeadlamp(QPainter& painter, const QColor& colour, qreal raySlope)
+{
+    painter.fillPath(headlampBody(), colour);
     painter.setPen(QPen(colour, rayWidth, Qt::SolidLine, Qt::RoundCap));
     const qreal rayStart = 35;
     const qreal rayEnd = 12;
@@ -56,11 +64,7 @@ QImage headlamp(QColor colour, qreal raySlope, int scale)
         const qreal y = 21 + i * 8.5;
         painter.drawLine(QPointF(rayStart, y), QPointF(rayEnd, y + raySlope * (rayStart - rayEnd)));
     }
-    painter.end();
-    return image.convertToFormat(QImage::Format_ARGB32);
 }
-
-} // namespace
 
 QImage sideLightTellTale(int scale)
 {
@@ -99,7 +103,7 @@ QImage sideLightTellTale(int scale)
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-QImage dippedBeamTellTale(int scale) { return headlamp(QColor::fromRgb(sideLightGreen), 0.42, scale); }
+QImage dippedBeamTellTale(int scale) { return headlamp(QColor::fromRgb(sideLightGreen), dippedBeamRaySlope, scale); }
 
 QImage mainBeamTellTale(int scale) { return headlamp(QColor::fromRgb(mainBeamBlue), 0.0, scale); }
 
