@@ -8,10 +8,15 @@
 // Needs an X server (xvfb-run -a -s "-screen 0 1920x1200x24" build/bench/bench_blink). Numbers
 // are noisy on a shared machine; the frames and scene drawings are exact.
 //
-// On the 2-core build machine (Mesa llvmpipe under Xvfb, 1024 x 527, load average ~10): idle
-// 0.05 % of a core, 0 frames; caret blinking 4.8 % (12 frames in 6 s, 0 scene drawings), about
-// 24 ms a frame, most of it the whole window's multisample resolve and its way onto the X
-// server, which every frame of a QOpenGLWidget pays whatever changed.
+// On the 2-core build machine (Mesa llvmpipe under Xvfb, 1024 x 527, load average ~3-4), two
+// runs of each build one after the other: idle 0.05 % of a core, 0 frames, both builds; caret
+// blinking 4.7-4.9 % (12 frames in 6 s, 0 scene drawings, ~24 ms a frame) when every frame
+// filled the view with the palette's colour and copied the whole scene image into the 4-sample
+// framebuffer; 3.8-3.9 % (~19 ms a frame) now that the framebuffer keeps the last frame and a
+// blink copies the image only under the bands. Most of what is left (profiled with perf: ~70 %
+// in llvmpipe's shaders) is paid by every frame of a multisampled QOpenGLWidget whatever changed:
+// the resolve of the whole framebuffer (~2 % of a core: a scratch build with 0 samples gave ~2.7 %),
+// then the widget's texture composed into the window and the whole window put on the X server.
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -88,6 +88,7 @@ private slots:
     void bandAtRestIsItsOwnPictureOnScreen();
     void bandOnlyChangesKeepTheScene();
     void caretBlinksDoNotDrawTheScene();
+    void partialSceneCopiesShowTheWholeScene();
     void dippedBeamCrossFadesOnlyTheFirstTime();
     void leavingDippedBeamEndsItsCrossFadeAtTheNextTick();
     void dragTurnsTheLinkedObject_data();
@@ -399,7 +400,40 @@ void TestTurn::caretBlinksDoNotDrawTheScene()
     QCOMPARE(f.form->sceneDrawings(), drawings + 1);
     QVERIFY(blinks(4));
     QCOMPARE(f.form->sceneDrawings(), drawings + 1);
+
+    // Each blink copies the scene's image only under the bands, not over the whole view.
+    const qreal r = f.form->devicePixelRatioF();
+    const QSize pixels = f.viewport()->size() * r;
+    const int bands = f.form->Layer3D1().height() + f.form->Layer3D2().height();
+    QVERIFY(f.form->sceneCopyPixels() > 0);
+    QVERIFY2(f.form->sceneCopyPixels() <= qint64(pixels.width()) * qint64(std::ceil(bands * r) + 10),
+             qPrintable(QString::number(f.form->sceneCopyPixels())));
     QApplication::setCursorFlashTime(flashTime);
+}
+
+// A band that turns or comes back to rest while the scene stays as it is: the frames that copy
+// the scene only where the bands lie or lay show exactly what a frame drawing the whole scene
+// shows, with no trace of where the band was.
+void TestTurn::partialSceneCopiesShowTheWholeScene()
+{
+    WindowFixture f;
+    QVERIFY(f.show());
+    const auto drawnWhole = [&] {
+        f.form->setSceneCaching(false);
+        const QImage shot = drawnScreen(f);
+        f.form->setSceneCaching(true);
+        return shot;
+    };
+    for (float degrees : {60.f, 0.f, -120.f, 0.f}) {
+        const QByteArray at = QByteArray::number(degrees) + "°";
+        QVERIFY(!drawnScreen(f).isNull()); // the scene drawn and kept as an image
+        const int drawings = f.form->sceneDrawings();
+        f.form->Layer3D1().setOrientation(QQuaternion::fromAxisAndAngle(1, 0, 0, degrees));
+        const QImage copied = drawnScreen(f);
+        QVERIFY2(f.form->sceneDrawings() == drawings, at);
+        QVERIFY2(f.form->sceneCopyPixels() > 0, at);
+        QVERIFY2(copied == drawnWhole(), at);
+    }
 }
 
 // 0 -> 2 -> 0 -> 2: the first visit cross-fades from the side-light to the dipped-beam picture

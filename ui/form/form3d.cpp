@@ -2,6 +2,7 @@
 
 #include "ui/scene/node.h"
 
+#include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QKeyEvent>
 #include <QOpenGLContext>
@@ -11,6 +12,7 @@
 #include <QOpenGLWidget>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QWindow>
 #include <QSurfaceFormat>
@@ -24,7 +26,14 @@ Form3D::Form3D(QWidget* parent)
 {
     m_gl = new QOpenGLWidget;
     m_gl->setFormat(surfaceFormat());
+    // The framebuffer keeps the last frame, so a frame in which only the 2D items changed
+    // copies the scene's image only where items lie (see drawScene).
+    m_gl->setUpdateBehavior(QOpenGLWidget::PartialUpdate);
     setViewport(m_gl);
+    // The scene covers every pixel of the view, and the framebuffer must keep what it showed:
+    // no fill with the palette's colour before each frame.
+    m_gl->setAutoFillBackground(false);
+    m_gl->setAttribute(Qt::WA_OpaquePaintEvent);
 
     m_scene = new QGraphicsScene(this);
     // A press that reaches no focusable widget (the 3D view, a band's background, a dial) keeps
@@ -167,17 +176,22 @@ void Form3D::drawScene(const QSize& pixels)
     QOpenGLContext* context = QOpenGLContext::currentContext();
     QOpenGLExtraFunctions* gl = context->extraFunctions();
     const GLuint target = m_gl->defaultFramebufferObject();
-    const auto copy = [&](GLuint from, GLuint to) {
+    const auto copy = [&](GLuint from, GLuint to, const QRect& area) {
         // A blit is cut by the scissor box, which the painter may have left on.
         const GLboolean scissor = gl->glIsEnabled(GL_SCISSOR_TEST);
         gl->glDisable(GL_SCISSOR_TEST);
         gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
         gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-        gl->glBlitFramebuffer(0, 0, pixels.width(), pixels.height(), 0, 0, pixels.width(), pixels.height(),
-                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        // OpenGL counts rows from the bottom.
+        const int x0 = area.left();
+        const int y0 = pixels.height() - area.bottom() - 1;
+        const int x1 = area.right() + 1;
+        const int y1 = pixels.height() - area.top();
+        gl->glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         if (scissor)
             gl->glEnable(GL_SCISSOR_TEST);
     };
+    const QRect whole(QPoint(0, 0), pixels);
 
     // Copies between framebuffers need OpenGL 3.0 or its framebuffer extension; without them
     // every frame draws the scene.
@@ -185,13 +199,32 @@ void Form3D::drawScene(const QSize& pixels)
         || context->hasExtension(QByteArrayLiteral("GL_ARB_framebuffer_object"));
     const bool caching = m_sceneCaching && canCopy;
 
+    const QList<QRect> lastItems = m_itemPixels;
+    m_itemPixels = itemPixels(pixels);
     if (caching && unchanged && m_sceneImageValid) {
-        copy(m_sceneImage->handle(), target);
+        // Where no item lay in the last frame and none lies now, the framebuffer still shows the
+        // scene as it is in the image.
+        if (m_framebufferHoldsScene) {
+            m_sceneCopyPixels = 0;
+            QRegion stale;
+            for (const QRect& area : lastItems + m_itemPixels)
+                stale += area;
+            for (const QRect& area : stale) {
+                copy(m_sceneImage->handle(), target, area);
+                m_sceneCopyPixels += qint64(area.width()) * area.height();
+            }
+        } else {
+            copy(m_sceneImage->handle(), target, whole);
+            m_sceneCopyPixels = qint64(pixels.width()) * pixels.height();
+        }
+        m_framebufferHoldsScene = true;
         m_changedBefore = false;
         return;
     }
     m_renderer.render(m_root, m_camera, pixels);
     ++m_sceneDrawings;
+    m_sceneCopyPixels = 0;
+    m_framebufferHoldsScene = true;
     // Kept unless the scene changed in this frame and in the one before: while it changes frame
     // after frame (a turn, a drag) the image would be thrown away at the next frame; a single
     // change (a switch) is followed by frames in which only a band changes (a caret blink).
@@ -204,9 +237,26 @@ void Form3D::drawScene(const QSize& pixels)
             m_sceneImage.reset();
             return;
         }
-        copy(target, m_sceneImage->handle());
+        copy(target, m_sceneImage->handle(), whole);
         m_sceneImageValid = true;
     }
+}
+
+QList<QRect> Form3D::itemPixels(const QSize& pixels) const
+{
+    const qreal ratio = viewport()->devicePixelRatioF();
+    const QRect whole(QPoint(0, 0), pixels);
+    QList<QRect> areas;
+    for (const QGraphicsItem* item : m_scene->items()) {
+        if (!item->isVisible())
+            continue;
+        const QRectF seen = viewportTransform().mapRect(item->sceneBoundingRect());
+        // Antialiased edges and pictures placed on whole pixels reach a little beyond.
+        const QRect area = QRectF(seen.topLeft() * ratio, seen.size() * ratio).toAlignedRect().adjusted(-2, -2, 2, 2);
+        if (area.intersects(whole))
+            areas.append(area.intersected(whole));
+    }
+    return areas;
 }
 
 void Form3D::resizeEvent(QResizeEvent* event)
@@ -238,6 +288,7 @@ void Form3D::releaseGl()
     m_renderer.cleanup();
     m_sceneImage.reset();
     m_sceneImageValid = false;
+    m_framebufferHoldsScene = false;
     m_gl->doneCurrent();
 }
 

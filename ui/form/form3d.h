@@ -5,6 +5,8 @@
 #include "ui/scene/glrenderer.h"
 
 #include <QGraphicsView>
+#include <QList>
+#include <QRect>
 #include <QMatrix4x4>
 #include <QMetaObject>
 #include <QSize>
@@ -62,6 +64,10 @@ public:
     bool sceneCaching() const { return m_sceneCaching; }
     // How many frames have drawn the 3D scene (rather than copied it).
     int sceneDrawings() const { return m_sceneDrawings; }
+    // How many device pixels of the scene's image the last frame copied (0 when it drew the
+    // scene): only where 2D items lie or lay in the frame before, unless the framebuffer may
+    // not hold the scene there (its first frame, a new OpenGL context).
+    qint64 sceneCopyPixels() const { return m_sceneCopyPixels; }
 
     // The widgets of the items that Tab and Shift+Tab go round, in order. While it is empty the
     // keys go to the graphics scene as in any view.
@@ -81,6 +87,8 @@ protected:
 private:
     void releaseGl();
     void drawScene(const QSize& pixels);
+    // Where the 2D items lie, in device pixels of a framebuffer of `pixels`.
+    QList<QRect> itemPixels(const QSize& pixels) const;
 
     QOpenGLWidget* m_gl = nullptr;
     QGraphicsScene* m_scene = nullptr;
@@ -101,6 +109,10 @@ private:
     int m_sceneDrawings = 0;
     TabCycle m_tabCycle;
     QSize m_maximumPixels;
+    // The framebuffer shows the scene's image wherever no item lay in the last frame.
+    bool m_framebufferHoldsScene = false;
+    QList<QRect> m_itemPixels;
+    qint64 m_sceneCopyPixels = 0;
 };
 
 } // namespace ui
