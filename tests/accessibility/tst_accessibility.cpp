@@ -15,6 +15,12 @@ using sim::Widget;
 
 namespace {
 
+// A rectangle for a failure message (QTest::toString hands back memory the caller must free).
+QByteArray shown(const QRect& r)
+{
+    return QString::asprintf("QRect(%d,%d %dx%d)", r.x(), r.y(), r.width(), r.height()).toUtf8();
+}
+
 QAccessibleInterface* iface(QWidget* w) { return QAccessible::queryAccessibleInterface(w); }
 
 QString str(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
@@ -350,7 +356,7 @@ void TestAccessibility::screenRectanglesThroughTheTurn()
         const QRect r = a->rect();
         QVERIFY2(std::abs(r.left() - expected.left()) <= 2 && std::abs(r.right() - expected.right()) <= 2
                      && std::abs(r.top() - expected.top()) <= 2 && std::abs(r.bottom() - expected.bottom()) <= 2,
-                 what + ": " + QTest::toString(r) + " expected " + QTest::toString(expected));
+                 what + ": " + shown(r) + " expected " + shown(expected));
         // The rectangle's centre is on the widget: a tool that clicks there reaches it.
         const QPointF local = f.localOf(w, r.center() - viewportAt);
         QVERIFY2(QRectF(f.widget(w)->rect()).adjusted(-1, -1, 1, 1).contains(local), what);
