@@ -42,9 +42,6 @@ Form3D::Form3D(QWidget* parent)
     setScene(m_scene);
     setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     setRenderHint(QPainter::Antialiasing);
-    // Items cached in their own pixels (a turned band) are drawn through their transform from
-    // that picture; unfiltered, thin strokes and text break up.
-    setRenderHint(QPainter::SmoothPixmapTransform);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
@@ -57,7 +54,10 @@ Form3D::Form3D(QWidget* parent)
 QSurfaceFormat Form3D::surfaceFormat()
 {
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-    format.setSamples(4);
+    // One sample: a multisampled viewport would resolve the whole window at every frame, even
+    // one in which only a caret blinked. The 3D scene is multisampled in a framebuffer of its
+    // own (see drawScene).
+    format.setSamples(0);
     format.setDepthBufferSize(24);
     format.setStencilBufferSize(8); // QPainter clips complex paths with the stencil
     return format;
@@ -173,31 +173,12 @@ void Form3D::drawScene(const QSize& pixels)
     if (!unchanged)
         m_sceneImageValid = false;
 
-    QOpenGLContext* context = QOpenGLContext::currentContext();
-    QOpenGLExtraFunctions* gl = context->extraFunctions();
     const GLuint target = m_gl->defaultFramebufferObject();
-    const auto copy = [&](GLuint from, GLuint to, const QRect& area) {
-        // A blit is cut by the scissor box, which the painter may have left on.
-        const GLboolean scissor = gl->glIsEnabled(GL_SCISSOR_TEST);
-        gl->glDisable(GL_SCISSOR_TEST);
-        gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
-        gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-        // OpenGL counts rows from the bottom.
-        const int x0 = area.left();
-        const int y0 = pixels.height() - area.bottom() - 1;
-        const int x1 = area.right() + 1;
-        const int y1 = pixels.height() - area.top();
-        gl->glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        if (scissor)
-            gl->glEnable(GL_SCISSOR_TEST);
-    };
+    const auto copy = [&](GLuint from, GLuint to, const QRect& area) { copyPixels(from, to, area, pixels.height()); };
     const QRect whole(QPoint(0, 0), pixels);
 
-    // Copies between framebuffers need OpenGL 3.0 or its framebuffer extension; without them
-    // every frame draws the scene.
-    const bool canCopy = context->format().version() >= qMakePair(3, 0)
-        || context->hasExtension(QByteArrayLiteral("GL_ARB_framebuffer_object"));
-    const bool caching = m_sceneCaching && canCopy;
+    // Without copies between framebuffers every frame draws the scene.
+    const bool caching = m_sceneCaching && canCopyFramebuffers();
 
     const QList<QRect> lastItems = m_itemPixels;
     m_itemPixels = itemPixels(pixels);
@@ -221,7 +202,7 @@ void Form3D::drawScene(const QSize& pixels)
         m_changedBefore = false;
         return;
     }
-    m_renderer.render(m_root, m_camera, pixels);
+    renderScene(pixels, target);
     ++m_sceneDrawings;
     m_sceneCopyPixels = 0;
     m_framebufferHoldsScene = true;
@@ -240,6 +221,58 @@ void Form3D::drawScene(const QSize& pixels)
         copy(target, m_sceneImage->handle(), whole);
         m_sceneImageValid = true;
     }
+}
+
+void Form3D::renderScene(const QSize& pixels, GLuint target)
+{
+    QOpenGLExtraFunctions* gl = QOpenGLContext::currentContext()->extraFunctions();
+    if (m_sceneSamples && m_sceneSamples->size() != pixels)
+        m_sceneSamples.reset();
+    // A size the driver could not give samples to is drawn without them rather than asked again.
+    if (!m_sceneSamples && canCopyFramebuffers() && !pixels.isEmpty() && pixels != m_noSamplesFor) {
+        QOpenGLFramebufferObjectFormat format;
+        format.setSamples(sceneSamples);
+        format.setAttachment(QOpenGLFramebufferObject::Depth);
+        m_sceneSamples = std::make_unique<QOpenGLFramebufferObject>(pixels, format);
+        if (!m_sceneSamples->isValid()) {
+            m_sceneSamples.reset();
+            m_noSamplesFor = pixels;
+        }
+    }
+    if (!m_sceneSamples) {
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, target);
+        m_renderer.render(m_root, m_camera, pixels);
+        return;
+    }
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, m_sceneSamples->handle());
+    m_renderer.render(m_root, m_camera, pixels);
+    copyPixels(m_sceneSamples->handle(), target, QRect(QPoint(0, 0), pixels), pixels.height()); // the resolve
+}
+
+void Form3D::copyPixels(GLuint from, GLuint to, const QRect& area, int height)
+{
+    QOpenGLExtraFunctions* gl = QOpenGLContext::currentContext()->extraFunctions();
+    // A blit is cut by the scissor box, which the painter may have left on.
+    const GLboolean scissor = gl->glIsEnabled(GL_SCISSOR_TEST);
+    gl->glDisable(GL_SCISSOR_TEST);
+    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    // OpenGL counts rows from the bottom.
+    const int x0 = area.left();
+    const int y0 = height - area.bottom() - 1;
+    const int x1 = area.right() + 1;
+    const int y1 = height - area.top();
+    gl->glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (scissor)
+        gl->glEnable(GL_SCISSOR_TEST);
+}
+
+bool Form3D::canCopyFramebuffers()
+{
+    // Copies between framebuffers need OpenGL 3.0 or its framebuffer extension.
+    const QOpenGLContext* context = QOpenGLContext::currentContext();
+    return context->format().version() >= qMakePair(3, 0)
+        || context->hasExtension(QByteArrayLiteral("GL_ARB_framebuffer_object"));
 }
 
 QList<QRect> Form3D::itemPixels(const QSize& pixels) const
@@ -287,6 +320,8 @@ void Form3D::releaseGl()
     m_gl->makeCurrent();
     m_renderer.cleanup();
     m_sceneImage.reset();
+    m_sceneSamples.reset();
+    m_noSamplesFor = QSize();
     m_sceneImageValid = false;
     m_framebufferHoldsScene = false;
     m_gl->doneCurrent();

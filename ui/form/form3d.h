@@ -23,9 +23,10 @@ namespace ui {
 class Node;
 
 // A window area that shows a 3D scene with 2D items over it. The view's viewport is an OpenGL
-// widget (4 samples, 24-bit depth); the scene is drawn as the background of a graphics scene
-// that always covers the viewport exactly, so items added to graphicsScene() sit on top in
-// viewport pixels and take the pointer where they are; the 3D scene itself takes none.
+// widget (one sample, 24-bit depth); the scene, multisampled in a framebuffer of its own, is
+// drawn as the background of a graphics scene that always covers the viewport exactly, so items
+// added to graphicsScene() sit on top in viewport pixels and take the pointer where they are;
+// the 3D scene itself takes none.
 class Form3D : public QGraphicsView
 {
     Q_OBJECT
@@ -34,7 +35,7 @@ public:
     explicit Form3D(QWidget* parent = nullptr);
     ~Form3D() override;
 
-    // The viewport's surface: 4 samples, 24-bit depth, 8-bit stencil.
+    // The viewport's surface: one sample, 24-bit depth, 8-bit stencil.
     static QSurfaceFormat surfaceFormat();
 
     // The largest picture, in device pixels, that the GL driver renders (see GlProbe). The
@@ -87,6 +88,11 @@ protected:
 private:
     void releaseGl();
     void drawScene(const QSize& pixels);
+    // Draws the scene into the framebuffer `target`, through the multisampled one when it can.
+    void renderScene(const QSize& pixels, unsigned target);
+    static bool canCopyFramebuffers();
+    // Copies `area` (device pixels, rows from the top of a framebuffer `height` high).
+    static void copyPixels(unsigned from, unsigned to, const QRect& area, int height);
     // Where the 2D items lie, in device pixels of a framebuffer of `pixels`.
     QList<QRect> itemPixels(const QSize& pixels) const;
 
@@ -101,6 +107,9 @@ private:
     // The scene changed since its last drawing (a node, the background); the camera and the
     // size are compared at each frame.
     bool m_sceneChanged = true;
+    static constexpr int sceneSamples = 4;
+    std::unique_ptr<QOpenGLFramebufferObject> m_sceneSamples;
+    QSize m_noSamplesFor;
     std::unique_ptr<QOpenGLFramebufferObject> m_sceneImage;
     bool m_sceneImageValid = false;
     QMatrix4x4 m_drawnView;

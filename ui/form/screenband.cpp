@@ -223,6 +223,7 @@ void ScreenBand::update()
     if (!m_seen)
         return;
     m_proxy->setTransform(t);
+    updateFiltering();
     const QGraphicsItem::CacheMode mode = isAtRest() ? m_restCache : m_turnedCache;
     // Qt's caches are exact only at whole device pixel ratios of 1 and more.
     const qreal ratio = viewRatio();
@@ -230,6 +231,22 @@ void ScreenBand::update()
     const bool own = mode != QGraphicsItem::NoCache && !whole;
     m_proxy->setCacheMode(own ? QGraphicsItem::NoCache : mode);
     m_proxy->setOwnCache(own);
+}
+
+void ScreenBand::updateFiltering() const
+{
+    // A band cached in its own pixels and drawn through its turn needs its picture filtered, or
+    // thin strokes and text break up. A band at rest is blitted from its cache on whole pixels,
+    // where filtering must stay off: on a single-sampled viewport its rounding shifts some
+    // pixels of the text by one level.
+    QGraphicsScene* scene = m_proxy->scene();
+    if (!scene)
+        return;
+    bool turned = false;
+    for (const QGraphicsItem* item : scene->items())
+        turned = turned || item->transform().type() > QTransform::TxTranslate;
+    for (QGraphicsView* view : scene->views())
+        view->setRenderHint(QPainter::SmoothPixmapTransform, turned);
 }
 
 qreal ScreenBand::viewRatio() const

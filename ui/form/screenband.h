@@ -61,6 +61,8 @@ private:
     class Proxy;
 
     void update();
+    // Sets the views' filtering of pictures for the bands' turns (see the .cpp).
+    void updateFiltering() const;
     qreal viewRatio() const;
 
     QWidget* m_root = nullptr;
