@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "ui/form/accessibleview.h"
+#include "ui/widgets/caretrest.h"
 
 #include <QMessageBox>
 
@@ -23,6 +24,8 @@ Application::Application(int& argc, char** argv)
     setApplicationName(QStringLiteral(APP_ID));
     setDesktopFileName(QStringLiteral(APP_ID));
     ui::installViewAccessibility(displayName);
+    // A caret left blinking in a read-out would keep every idle classroom PC drawing frames.
+    new ui::CaretRest(this);
 }
 
 QString Application::noOpenGlMessage(const QString& problem)

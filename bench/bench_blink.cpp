@@ -28,12 +28,14 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "app/tform2.h"
 #include "tests/widgets/pointer.h"
+#include "ui/widgets/caretrest.h"
 #include "ui/widgets/editbox.h"
 
 namespace {
@@ -85,6 +87,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
+    // As in the program; long enough here for the blinking to be measured first.
+    ui::CaretRest rest;
+    rest.setRestAfter(std::max(ui::CaretRest::defaultRestMs, (seconds + 2) * 1000));
+
     TForm2 form;
     form.show();
     form.activateWindow();
@@ -103,7 +109,18 @@ int main(int argc, char** argv)
         std::printf("hexa did not take the focus\n");
         return 1;
     }
-    std::printf("caret flash time %d ms\n", QApplication::cursorFlashTime());
+    std::printf("caret flash time %d ms, rests after %d s without input\n", QApplication::cursorFlashTime(),
+                rest.restAfter() / 1000);
     print("caret blinking in hexa", measure(form, seconds), seconds);
+
+    QElapsedTimer waited;
+    waited.start();
+    while (!rest.isResting() && waited.elapsed() < rest.restAfter() + 5000)
+        QTest::qWait(100);
+    if (!rest.isResting()) {
+        std::printf("the caret did not come to rest\n");
+        return 1;
+    }
+    print("caret at rest in hexa", measure(form, seconds), seconds);
     return 0;
 }
