@@ -1,22 +1,27 @@
 // What a blinking caret costs: the window shown with the real clock, first with nothing
-// focused, then with the caret in the read-out `hexa`. For each, the process's CPU time
-// (user + system, getrusage) over a few seconds as a share of one core, the frames put on
-// screen and how many of them drew the 3D scene.
+// focused, then with the caret in the read-out `hexa`, then once the caret has come to rest
+// (see ui::CaretRest). For each, the process's CPU time (user + system, getrusage) over a few
+// seconds as a share of one core, the frames put on screen and how many of them drew the 3D
+// scene. Last, the floor: a bare QOpenGLWidget of the window's size and surface format, with an
+// empty paintGL, updated at the caret's blink rate: what any frame costs, whatever it draws.
 //
 //   bench_blink [seconds per measure]
 //
 // Needs an X server (xvfb-run -a -s "-screen 0 1920x1200x24" build/bench/bench_blink). Numbers
 // are noisy on a shared machine; the frames and scene drawings are exact.
 //
-// On the 2-core build machine (Mesa llvmpipe under Xvfb, 1024 x 527, load average ~3-4), two
-// runs of each build one after the other: idle 0.05 % of a core, 0 frames, both builds; caret
-// blinking 4.7-4.9 % (12 frames in 6 s, 0 scene drawings, ~24 ms a frame) when every frame
-// filled the view with the palette's colour and copied the whole scene image into the 4-sample
-// framebuffer; 3.8-3.9 % (~19 ms a frame) now that the framebuffer keeps the last frame and a
-// blink copies the image only under the bands. Most of what is left (profiled with perf: ~70 %
-// in llvmpipe's shaders) is paid by every frame of a multisampled QOpenGLWidget whatever changed:
-// the resolve of the whole framebuffer (~2 % of a core: a scratch build with 0 samples gave ~2.7 %),
-// then the widget's texture composed into the window and the whole window put on the X server.
+// On the 2-core build machine (Mesa llvmpipe under Xvfb, 1024 x 527), caret blinking, 12 frames
+// in 6 s, 0 scene drawings:
+// - 4.7-4.9 % of a core (~24 ms of CPU a frame) when every frame filled the view with the
+//   palette's colour and copied the whole scene image into the 4-sample framebuffer;
+// - 3.8-4.4 % (~19 ms) once the framebuffer kept the last frame and a blink copied the image
+//   only under the bands;
+// - 2.4 % (~12 ms) with a single-sampled viewport, the scene multisampled in a framebuffer of
+//   its own: no resolve of the whole window at each frame. That is what the bare widget costs
+//   too (12.1-12.2 ms a frame, three runs): what is left is Qt composing the widget's texture
+//   and the window's backing store into the window (two passes over the whole window in
+//   llvmpipe's shaders, ~70 % of the samples under perf) and putting the frame on the X server.
+// Idle, and caret at rest: 0.03-0.05 %, 0 frames.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,10 +35,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <memory>
 
 #include "app/tform2.h"
+#include "ui/form/form3d.h"
 #include "tests/widgets/pointer.h"
 #include "ui/widgets/caretrest.h"
 #include "ui/widgets/editbox.h"
@@ -54,11 +61,13 @@ struct Sample {
     int scenes = 0;
 };
 
-Sample measure(TForm2& form, int seconds)
+// The frames of `widget` over `seconds` of the real event loop; `drawings` counts scene drawings.
+Sample measure(
+    QOpenGLWidget* widget, int seconds, const std::function<int()>& drawings = [] { return 0; })
 {
     int frames = 0;
-    const auto connection = QObject::connect(form.glWidget(), &QOpenGLWidget::frameSwapped, [&] { ++frames; });
-    const int drawings = form.sceneDrawings();
+    const auto connection = QObject::connect(widget, &QOpenGLWidget::frameSwapped, [&] { ++frames; });
+    const int drawn = drawings();
     QElapsedTimer wall;
     wall.start();
     const double cpu = cpuSeconds();
@@ -69,15 +78,21 @@ Sample measure(TForm2& form, int seconds)
     Sample s;
     s.core = (cpuSeconds() - cpu) / (wall.nsecsElapsed() / 1e9);
     s.frames = frames;
-    s.scenes = form.sceneDrawings() - drawings;
+    s.scenes = drawings() - drawn;
     QObject::disconnect(connection);
     return s;
 }
 
+Sample measure(TForm2& form, int seconds)
+{
+    return measure(form.glWidget(), seconds, [&] { return form.sceneDrawings(); });
+}
+
 void print(const char* name, const Sample& s, int seconds)
 {
-    std::printf("%-28s %6.2f %% of a core  %4d frames  %4d scene drawings  (%d s)\n", name, 100 * s.core, s.frames,
-                s.scenes, seconds);
+    const double msPerFrame = s.frames ? 1000 * s.core * seconds / s.frames : 0;
+    std::printf("%-30s %6.2f %% of a core  %4d frames (%5.1f ms of CPU each)  %4d scene drawings  (%d s)\n", name,
+                100 * s.core, s.frames, msPerFrame, s.scenes, seconds);
 }
 
 } // namespace
@@ -109,8 +124,8 @@ int main(int argc, char** argv)
         std::printf("hexa did not take the focus\n");
         return 1;
     }
-    std::printf("caret flash time %d ms, rests after %d s without input\n", QApplication::cursorFlashTime(),
-                rest.restAfter() / 1000);
+    const int flashTime = QApplication::cursorFlashTime();
+    std::printf("caret flash time %d ms, rests after %d s without input\n", flashTime, rest.restAfter() / 1000);
     print("caret blinking in hexa", measure(form, seconds), seconds);
 
     QElapsedTimer waited;
@@ -122,5 +137,22 @@ int main(int argc, char** argv)
         return 1;
     }
     print("caret at rest in hexa", measure(form, seconds), seconds);
+
+    const QSize size = form.glWidget()->size();
+    form.hide();
+    QOpenGLWidget bare;
+    bare.setFormat(ui::Form3D::surfaceFormat());
+    bare.setUpdateBehavior(QOpenGLWidget::PartialUpdate);
+    bare.resize(size);
+    bare.show();
+    if (!QTest::qWaitForWindowExposed(&bare)) {
+        std::printf("the bare widget did not show\n");
+        return 1;
+    }
+    QTest::qWait(1000);
+    QTimer blink;
+    QObject::connect(&blink, &QTimer::timeout, &bare, qOverload<>(&QWidget::update));
+    blink.start(std::max(100, flashTime / 2));
+    print("bare OpenGL widget, same rate", measure(&bare, seconds), seconds);
     return 0;
 }
