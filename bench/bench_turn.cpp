@@ -22,10 +22,19 @@
 //   device cache + scene image            143              149         101 (2)      21 ms
 //   (*) + scene image: the default        150              147         101 (2)      19 ms
 //
-// (*) with SmoothPixmapTransform on the view. Look: with the device cache at rest both bands
-// on screen are pixel for pixel their widgets' own pictures (without a cache the GL engine's
-// text and 1-px frames differ in ~2300 px); mid-turn the filtered item cache differs from the
-// uncached drawing in ~9000 px of antialiasing and is as legible (unfiltered, text breaks up).
+// (*) with SmoothPixmapTransform on the view, which the bands now turn on only while one is
+// turned. Then the viewport became single-sampled, the scene alone multisampled in a framebuffer
+// of its own; one run of each build, one after the other, medians of 3 rounds of the default:
+//
+//   (*) + scene image, 4-sample viewport     131              127         101 (2)      23 ms
+//   (*) + scene image, 1-sample viewport     151              150         101 (2)      19 ms
+//
+// with the cross-fade's paint down from 15 to 9 ms, and the same look (below).
+//
+// Look: with the device cache at rest both bands on screen are pixel for pixel their widgets'
+// own pictures (without a cache the GL engine's text and 1-px frames differ in ~2300 px);
+// mid-turn the filtered item cache differs from the uncached drawing in ~8000-9000 px of
+// antialiasing and is as legible (unfiltered, text breaks up).
 // Before a band drawn flat was painted without the view's antialiasing (the drawing the
 // window had), no cache gave ~50-60 frames per turn and the device cache ~90-105, on the same
 // machine under a heavier load (other builds running).
@@ -73,7 +82,6 @@ struct Config {
     QGraphicsItem::CacheMode bottomTurned;
     QGraphicsItem::CacheMode top;
     bool sceneImage = false;
-    bool smoothPixmaps = false;
 };
 
 struct Window {
@@ -83,7 +91,6 @@ struct Window {
         form->Layer3D1().setCacheModes(config.bottomAtRest, config.bottomTurned);
         form->Layer3D2().setCacheModes(config.top, config.top);
         form->setSceneCaching(config.sceneImage);
-        form->setRenderHint(QPainter::SmoothPixmapTransform, config.smoothPixmaps);
     }
     ~Window() { form.reset(); }
 
@@ -279,13 +286,11 @@ int main(int argc, char** argv)
         {"item", Cache::ItemCoordinateCache, Cache::ItemCoordinateCache, Cache::ItemCoordinateCache},
         {"device rest, item turned", Cache::DeviceCoordinateCache, Cache::ItemCoordinateCache,
          Cache::DeviceCoordinateCache},
-        {"device rest, item turned smooth", Cache::DeviceCoordinateCache, Cache::ItemCoordinateCache,
-         Cache::DeviceCoordinateCache, false, true},
         {"no cache + scene image", Cache::NoCache, Cache::NoCache, Cache::NoCache, true},
         {"device + scene image", Cache::DeviceCoordinateCache, Cache::DeviceCoordinateCache,
          Cache::DeviceCoordinateCache, true},
-        {"dev/item smooth + scene image", Cache::DeviceCoordinateCache, Cache::ItemCoordinateCache,
-         Cache::DeviceCoordinateCache, true, true},
+        {"dev/item + scene image", Cache::DeviceCoordinateCache, Cache::ItemCoordinateCache,
+         Cache::DeviceCoordinateCache, true},
     };
     // Which configurations, by number: "0,1,6"; all of them by default.
     QList<Config> configs;
