@@ -23,6 +23,8 @@ function(add_qt_test name)
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  # Tests include their shared helpers as "tests/common/..."
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   add_test(NAME ${name} COMMAND ${name})
   set(environment ${SANITIZER_TEST_ENVIRONMENT})
   if(T_GUI)

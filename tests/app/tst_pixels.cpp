@@ -229,20 +229,33 @@ void TestPixels::resetButtonPixelForPixel()
         QSKIP("the reset button's pictures are drawn for 100 % and 200 %");
     const QImage shot = f.screen();
     const QPoint corner = (QPointF(f.onScreen(Widget::boutonvolant, {0, 2})) * r).toPoint();
+    // Only the button's opaque pixels: its antialiased rim is blended with the band behind it.
     int compared = 0;
     int mismatches = 0;
+    int largest = 0;
+    QPoint where;
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
             const QRgb p = picture.pixel(x, y);
             if (qAlpha(p) < 255)
                 continue;
             ++compared;
-            if (distance(shot.pixel(corner + QPoint(x, y)), p) > 2)
-                ++mismatches;
+            const int d = distance(shot.pixel(corner + QPoint(x, y)), p);
+            if (d > largest) {
+                largest = d;
+                where = {x, y};
+            }
+            mismatches += d > 2;
         }
     }
     QVERIFY(compared > picture.width() * picture.height() / 2);
-    QVERIFY2(mismatches == 0, qPrintable(QStringLiteral("%1 of %2 pixels differ").arg(mismatches).arg(compared)));
+    QVERIFY2(mismatches == 0, qPrintable(QStringLiteral("%1 of %2 pixels differ by more than 2; the largest "
+                                                        "difference is %3, at (%4, %5) of the picture")
+                                             .arg(mismatches)
+                                             .arg(compared)
+                                             .arg(largest)
+                                             .arg(where.x())
+                                             .arg(where.y())));
 }
 
 QTEST_MAIN(TestPixels)

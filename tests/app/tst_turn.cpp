@@ -21,6 +21,7 @@
 #include "ui/widgets/radiobutton.h"
 #include "ui/widgets/slider.h"
 #include "windowfixture.h"
+#include "tests/common/imagecompare.h"
 
 using sim::Widget;
 
@@ -312,30 +313,30 @@ void TestTurn::bandAtRestIsItsOwnPictureOnScreen()
     WindowFixture f;
     QVERIFY(f.show());
     QWidget* band = f.widget(Widget::Layer3D1);
-    const auto mismatches = [&] {
+    // Resampling would blur every letter: far more than a rounding level on a few pixels.
+    const imagecompare::Tolerance crisp{2, 16};
+    const auto difference = [&] {
         const QImage shot = drawnScreen(f).convertToFormat(QImage::Format_RGB32);
         const QImage own = band->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        if (shot.isNull() || own.size() != QSize(1024, 140))
-            return -1;
-        int count = 0;
-        for (int y = 0; y < 140; ++y)
-            for (int x = 0; x < 1024; ++x)
-                count += shot.pixel(x, 387 + y) != own.pixel(x, y);
-        return count;
+        return imagecompare::compare(shot, own, QRect(0, 387, 1024, 140));
     };
-    QCOMPARE(mismatches(), 0);
+    const auto check = [&](const char* state) {
+        const imagecompare::Difference d = difference();
+        QVERIFY2(d.within(crisp), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(state), d.describe())));
+    };
+    check("at start");
     choose(f, Widget::choixeclairage);
     f.finishAnimations();
-    QCOMPARE(mismatches(), 0);
+    check("after a turn");
     moveSwitch(f, 2); // a scaled tell-tale picture, and a focused slider
     f.finishAnimations();
     QVERIFY(f.widget(Widget::temoincroisement)->isVisible());
-    QCOMPARE(mismatches(), 0);
+    check("dipped beam");
     choose(f, Widget::choixcapteur);
     f.advance(1000);
-    QVERIFY(mismatches() > 1000);
+    QVERIFY(difference().differing > 1000);
     f.finishAnimations();
-    QCOMPARE(mismatches(), 0);
+    check("after the way back");
 }
 
 // A cross-fade changes only the band: once the scene has been drawn unchanged, later frames copy

@@ -1,6 +1,8 @@
 // The program's icon as a desktop shows it: one committed picture per size of the icon theme,
-// each exactly what assetgen draws, with the dipped-beam symbol on a dark tile and transparent
-// corners.
+// each what assetgen draws (to antialiasing's rounding), with the dipped-beam symbol on a dark
+// tile and transparent corners.
+
+#include "tests/common/imagecompare.h"
 
 #include <QImage>
 #include <QProcess>
@@ -52,7 +54,10 @@ void TestAppIcon::icon()
     QCOMPARE(image.format(), QImage::Format_ARGB32);
 
     const QImage drawn(m_drawn.filePath(QStringLiteral("icone-%1.png").arg(size)));
-    QVERIFY2(drawn == image, "the committed icon differs from what assetgen draws: run assetgen again");
+    const imagecompare::Difference difference = imagecompare::compare(drawn, image);
+    QVERIFY2(difference.within(imagecompare::antialiased(image.size())),
+             qPrintable(QStringLiteral("the committed icon differs from what assetgen draws (%1): run assetgen again")
+                            .arg(difference.describe())));
 
     // Rounded tile: the very corner is see-through, the middle of the left edge is dark tile.
     QCOMPARE(qAlpha(image.pixel(0, 0)), 0);

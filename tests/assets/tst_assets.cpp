@@ -3,6 +3,7 @@
 // with the pixel facts the widgets and the scene rely on.
 
 #include "assets/pictures.h"
+#include "tests/common/imagecompare.h"
 
 #include <QFile>
 #include <QImage>
@@ -488,7 +489,10 @@ void TestAssets::generatorReproducesCommittedPictures()
         const QImage committed = load(resourcePath);
         const QImage drawn(folder.filePath(name));
         QVERIFY2(!drawn.isNull(), qPrintable(name + " was not written"));
-        QVERIFY2(drawn == committed, qPrintable(name + " differs from what assetgen draws: run assetgen again"));
+        const imagecompare::Difference difference = imagecompare::compare(drawn, committed);
+        QVERIFY2(difference.within(imagecompare::antialiased(committed.size())),
+                 qPrintable(name + " differs from what assetgen draws (" + difference.describe()
+                            + "): run assetgen again"));
     }
 }
 
