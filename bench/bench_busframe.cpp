@@ -13,7 +13,13 @@
 // Medians over 200 steps on the 2-core build machine (Mesa llvmpipe under Xvfb, main window
 // 1024 x 527, bus window 1000 x 720), one run:
 //
-//   (filled in below from the run recorded in the commit)
+//   handlers alone (bus window closed)        5 µs
+//   update: handlers + bus window           407 µs
+//   redraw: whole bus window               4355 µs   (the scope view alone 2813 µs)
+//   main window's frame (viewport)        12473 µs
+//
+// So a dial step costs the bus window about 4.8 ms, under half of the main window's own frame
+// for the same step.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,6 +32,7 @@
 #include "app/busframelink.h"
 #include "app/tform2.h"
 #include "ui/anim/animationclock.h"
+#include "ui/trace/traceview.h"
 #include "ui/trace/tracewindow.h"
 #include "ui/widgets/dial.h"
 
