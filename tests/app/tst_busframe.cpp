@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 
 #include "app/busframelink.h"
@@ -77,6 +78,7 @@ private slots:
     void cursorFromThePointerAndTheKeys();
     void bitRateAndCopy();
     void readByAssistiveTools();
+    void closingTheMainWindowEndsTheProgram();
 };
 
 void TestBusFrame::opensWithoutChangingTheMainWindow_data()
@@ -315,6 +317,30 @@ void TestBusFrame::readByAssistiveTools()
     QCOMPARE(view->text(QAccessible::Description), w.view()->reading());
     QCOMPARE(w.reading()->text(), w.view()->reading());
     QVERIFY(w.view()->reading().contains(QStringLiteral("bit 13 sur")));
+}
+
+// With the bus window open, closing the main window is still the end of the program (its event
+// loop ends), and the bus window goes with the main window.
+void TestBusFrame::closingTheMainWindowEndsTheProgram()
+{
+    WindowFixture f;
+    QVERIFY(f.show());
+    QVERIFY(openWithF2(f));
+    QPointer<ui::TraceWindow> w = busWindow(f);
+    QVERIFY(w->isVisible());
+
+    QApplication::setQuitOnLastWindowClosed(true);
+    bool timedOut = false;
+    QTimer::singleShot(0, f.form.get(), [&f] { f.form->close(); });
+    QTimer::singleShot(5000, qApp, [&timedOut] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    const int code = QCoreApplication::exec();
+    QVERIFY(!timedOut);
+    QCOMPARE(code, 0);
+    f.form.reset();
+    QVERIFY(w.isNull());
 }
 
 QTEST_MAIN(TestBusFrame)

@@ -41,8 +41,10 @@ TraceWindow::TraceWindow(const QList<int>& bitRates, QWidget* parent)
     headingFont.setBold(true);
     headingFont.setPointSizeF(headingFont.pointSizeF() * 1.2);
     m_headingLabel->setFont(headingFont);
+    m_headingLabel->setWordWrap(true);
     m_counts = new QLabel(this);
     m_counts->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_counts->setWordWrap(true);
 
     auto* rateLabel = new QLabel(QStringLiteral("&Débit :"), this);
     m_rate = new QComboBox(this);
@@ -62,6 +64,7 @@ TraceWindow::TraceWindow(const QList<int>& bitRates, QWidget* parent)
 
     m_legend = new QLabel(this);
     m_legend->setObjectName(QStringLiteral("legend"));
+    m_legend->setWordWrap(true);
 
     m_view = new TraceView(this);
     m_view->setAccessibleName(QStringLiteral("Oscilloscope"));
