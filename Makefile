@@ -66,7 +66,8 @@ test-sanitize: deps $(SANITIZE_BUILD)/build.ninja
 package: deps configure
 	cmake --build $(BUILD) --target package
 
-BENCHES = $(BUILD)/bench/benchmarks $(BUILD)/bench/bench_turn $(BUILD)/bench/bench_blink
+BENCHES = $(BUILD)/bench/benchmarks $(BUILD)/bench/bench_turn $(BUILD)/bench/bench_blink \
+  $(BUILD)/bench/bench_busframe
 
 bench: build
 	@for b in $(BENCHES); do \
