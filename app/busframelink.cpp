@@ -6,6 +6,7 @@
 #include "app/tform2.h"
 #include "sim/lightingcircuit.h"
 #include "sim/steeringsensor.h"
+#include "ui/trace/smallscalehost.h"
 #include "ui/trace/tracewindow.h"
 #include "ui/widgets/dial.h"
 #include "ui/widgets/radiobutton.h"
@@ -114,20 +115,36 @@ void BusFrameLink::refresh()
         m_window->setTrace(traceOf(currentFrame()), heading());
 }
 
+QWidget* BusFrameLink::topLevel() const
+{
+    if (m_host)
+        return m_host;
+    return m_window;
+}
+
 void BusFrameLink::open()
 {
     if (!m_window) {
         QList<int> rates;
         for (int r : sim::bitRates)
             rates.append(r);
-        m_window = new ui::TraceWindow(rates, &m_form);
-        m_window->setWindowFlag(Qt::Window);
+        // A window of the main window's: it closes with it and never keeps the program running.
+        const bool host = ui::SmallScaleHost::needed(m_form.devicePixelRatioF());
+        m_window = new ui::TraceWindow(rates, host ? nullptr : &m_form);
         m_window->setWindowTitle(title);
-        m_window->setWindowIcon(m_form.windowIcon());
-        m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+        if (host) {
+            m_host = new ui::SmallScaleHost(m_window, &m_form);
+            m_host->setWindowFlag(Qt::Window);
+            m_host->setWindowIcon(m_form.windowIcon());
+        } else {
+            m_window->setWindowFlag(Qt::Window);
+            m_window->setWindowIcon(m_form.windowIcon());
+        }
     }
     m_window->setTrace(traceOf(currentFrame()), heading());
     m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
+    QWidget* top = topLevel();
+    top->show();
+    top->raise();
+    top->activateWindow();
 }

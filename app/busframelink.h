@@ -24,8 +24,10 @@ public:
     ~BusFrameLink() override;
 
     QPushButton* button() const { return m_button; }
-    // Created when first opened.
+    // Created when first opened. Below a display scale of 100 % it is shown inside a host window
+    // that scales it (topLevel()).
     ui::TraceWindow* window() const { return m_window; }
+    QWidget* topLevel() const;
     // Shows the window, or brings it to the front, with the current frame.
     void open();
 
@@ -43,4 +45,6 @@ private:
     TForm2& m_form;
     QPushButton* m_button = nullptr;
     QPointer<ui::TraceWindow> m_window;
+    // The window on screen below a display scale of 100 %, showing m_window scaled.
+    QPointer<QWidget> m_host;
 };

@@ -7,7 +7,7 @@
 
 #include <QAccessible>
 #include <QClipboard>
-#include <QComboBox>
+#include <QRadioButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -271,9 +271,11 @@ void TestBusFrame::bitRateAndCopy()
     // The sensor frame at -45°: 101 bits, 9 of them stuff bits; 2, 4 or 8 µs a bit.
     QCOMPARE(w.countsText(), QStringLiteral("101 bits dans la trame, dont 9 bits de bourrage, + 3 bits d'intertrame ; "
                                             "durée de la trame 202 µs à 500 kbit/s (un bit : 2 µs)"));
-    QCOMPARE(w.bitRateChoice()->count(), 3);
+    QCOMPARE(w.bitRateButtons().size(), 3);
+    QCOMPARE(w.bitRateButtons()[0]->text(), QString("125 kbit/s"));
+    QVERIFY(w.bitRateButtons()[2]->isChecked());
     const double span = w.view()->viewSpan();
-    w.bitRateChoice()->setCurrentIndex(0);
+    w.bitRateButtons()[0]->click();
     QVERIFY(w.countsText().endsWith(QStringLiteral("durée de la trame 808 µs à 125 kbit/s (un bit : 8 µs)")));
     QCOMPARE(w.view()->viewSpan(), span * 4); // the same bits in view
     w.setBitRate(250000);

@@ -3,12 +3,13 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
-#include <QComboBox>
+#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTableWidget>
@@ -46,12 +47,13 @@ TraceWindow::TraceWindow(const QList<int>& bitRates, QWidget* parent)
     m_counts->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_counts->setWordWrap(true);
 
-    auto* rateLabel = new QLabel(QStringLiteral("&Débit :"), this);
-    m_rate = new QComboBox(this);
-    for (int rate : m_bitRates)
-        m_rate->addItem(kilobits(rate), rate);
-    rateLabel->setBuddy(m_rate);
-    m_rate->setAccessibleName(QStringLiteral("Débit"));
+    auto* rateLabel = new QLabel(QStringLiteral("Débit :"), this);
+    m_rate = new QButtonGroup(this);
+    for (int i = 0; i < m_bitRates.size(); ++i) {
+        auto* button = new QRadioButton(kilobits(m_bitRates[i]), this);
+        button->setAccessibleDescription(QStringLiteral("Débit du bus"));
+        m_rate->addButton(button, i);
+    }
 
     auto* zoomIn = new QPushButton(QStringLiteral("Zoom +"), this);
     auto* zoomOut = new QPushButton(QStringLiteral("Zoom −"), this);
@@ -86,7 +88,8 @@ TraceWindow::TraceWindow(const QList<int>& bitRates, QWidget* parent)
 
     auto* top = new QHBoxLayout;
     top->addWidget(rateLabel);
-    top->addWidget(m_rate);
+    for (QAbstractButton* button : m_rate->buttons())
+        top->addWidget(button);
     top->addSpacing(12);
     top->addWidget(zoomIn);
     top->addWidget(zoomOut);
@@ -114,15 +117,18 @@ TraceWindow::TraceWindow(const QList<int>& bitRates, QWidget* parent)
     layout->addWidget(m_legend);
     layout->addWidget(split, 1);
 
-    setTabOrder(m_rate, zoomIn);
+    if (!m_rate->buttons().isEmpty())
+        setTabOrder(m_rate->buttons().last(), zoomIn);
     setTabOrder(zoomIn, zoomOut);
     setTabOrder(zoomOut, all);
     setTabOrder(all, m_copy);
     setTabOrder(m_copy, m_view);
     setTabOrder(m_view, m_table);
 
-    connect(m_rate, &QComboBox::currentIndexChanged, this, [this] {
-        m_view->setBitRate(m_rate->currentData().toInt());
+    connect(m_rate, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (!checked || id < 0 || id >= m_bitRates.size())
+            return;
+        m_view->setBitRate(m_bitRates[id]);
         updateCounts();
     });
     connect(zoomIn, &QPushButton::clicked, m_view, &TraceView::zoomIn);
@@ -143,7 +149,7 @@ TraceWindow::TraceWindow(const QList<int>& bitRates, QWidget* parent)
     connect(close, &QShortcut::activated, this, &QWidget::close);
 
     if (!m_bitRates.isEmpty()) {
-        m_rate->setCurrentIndex(int(m_bitRates.size()) - 1);
+        m_rate->buttons().last()->setChecked(true);
         m_view->setBitRate(m_bitRates.last());
     }
     resize(1000, 720);
@@ -176,9 +182,17 @@ int TraceWindow::bitRate() const { return m_view->bitRate(); }
 
 void TraceWindow::setBitRate(int bitsPerSecond)
 {
-    const int index = m_rate->findData(bitsPerSecond);
+    const qsizetype index = m_bitRates.indexOf(bitsPerSecond);
     if (index >= 0)
-        m_rate->setCurrentIndex(index);
+        m_rate->button(int(index))->setChecked(true);
+}
+
+QList<QRadioButton*> TraceWindow::bitRateButtons() const
+{
+    QList<QRadioButton*> out;
+    for (int i = 0; i < m_bitRates.size(); ++i)
+        out << static_cast<QRadioButton*>(m_rate->button(i));
+    return out;
 }
 
 QString TraceWindow::countsText() const

@@ -9,7 +9,8 @@
 
 #include "ui/trace/trace.h"
 
-class QComboBox;
+class QButtonGroup;
+class QRadioButton;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -41,7 +42,8 @@ public:
     TraceView* view() const { return m_view; }
     QTableWidget* fieldTable() const { return m_table; }
     QLabel* reading() const { return m_reading; }
-    QComboBox* bitRateChoice() const { return m_rate; }
+    // One radio button a bit rate, in the order given.
+    QList<QRadioButton*> bitRateButtons() const;
     QPushButton* copyButton() const { return m_copy; }
 
 private:
@@ -54,7 +56,7 @@ private:
     QLabel* m_headingLabel = nullptr;
     QLabel* m_counts = nullptr;
     QLabel* m_legend = nullptr;
-    QComboBox* m_rate = nullptr;
+    QButtonGroup* m_rate = nullptr;
     QPushButton* m_copy = nullptr;
     TraceView* m_view = nullptr;
     QLabel* m_reading = nullptr;
