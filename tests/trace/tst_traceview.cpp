@@ -172,6 +172,11 @@ void TestTraceView::aNewTraceKeepsTheViewAndTheCursor()
     view.setTrace(sample());
     QCOMPARE(view.cursorBit(), 11);
     QVERIFY(view.viewStart() + view.viewSpan() <= view.totalTime() + 1e-9);
+    // A view of the whole trace shows the whole of a longer one.
+    view.showAll();
+    view.setTrace(sample(7));
+    QCOMPARE(view.viewStart(), 0.0);
+    QCOMPARE(view.viewSpan(), view.totalTime());
     // The bit rate scales the times and keeps the same bits in view.
     const int bit = view.cursorBit();
     view.setBitRate(125000);

@@ -65,9 +65,10 @@ void TraceView::setTrace(const Trace& trace)
 {
     if (trace == m_trace)
         return;
-    const bool first = m_trace.bits.isEmpty();
+    // A view of the whole frame stays so when the frame gets longer or shorter.
+    const bool whole = m_trace.bits.isEmpty() || (m_start <= 0 && m_span >= totalTime() - 1e-9);
     m_trace = trace;
-    if (first)
+    if (whole)
         setView(0, totalTime());
     else
         setView(m_start, m_span);

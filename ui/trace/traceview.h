@@ -23,7 +23,8 @@ public:
     explicit TraceView(QWidget* parent = nullptr);
 
     const Trace& trace() const { return m_trace; }
-    // A new trace keeps the view and the cursor's time where they are, within the new trace.
+    // A new trace keeps the view and the cursor's time where they are, within the new trace; a
+    // view of the whole trace shows the whole new one.
     void setTrace(const Trace& trace);
 
     int bitRate() const { return m_bitRate; }
