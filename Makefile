@@ -97,7 +97,8 @@ test-windows: windows
 	  $(XVFB) sh -c 'ctest --test-dir $(WINDOWS_BUILD) --output-on-failure && tests/windows/check-windows $(WINDOWS_BUILD)'; \
 	fi
 
-BENCHES = $(BUILD)/bench/benchmarks $(BUILD)/bench/bench_turn $(BUILD)/bench/bench_blink
+BENCHES = $(BUILD)/bench/benchmarks $(BUILD)/bench/bench_turn $(BUILD)/bench/bench_blink \
+  $(BUILD)/bench/bench_busframe
 
 bench: build
 	@for b in $(BENCHES); do \

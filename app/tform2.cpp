@@ -3,8 +3,10 @@
 #include <QGraphicsProxyWidget>
 #include <QIcon>
 #include <QPixmap>
+#include <QPushButton>
 #include <QGraphicsScene>
 
+#include "app/busframelink.h"
 #include "app/unit2scene.h"
 #include "sim/createhandler.h"
 #include "sim/lightingcircuit.h"
@@ -77,6 +79,15 @@ TForm2::TForm2(QWidget* parent, ui::AnimationClock* clock)
     activateLinks();
     connectEvents();
     Form3DCreate();
+
+    // The bus window's button follows the top band's own widgets in the Tab order.
+    m_busFrame = new BusFrameLink(*this);
+    QList<QWidget*> order = unit2::tabCycle(m_widgets);
+    qsizetype afterTopBand = 0;
+    while (afterTopBand < order.size() && order[afterTopBand]->window() == widget(Widget::Layer3D2))
+        ++afterTopBand;
+    order.insert(afterTopBand, static_cast<QWidget*>(m_busFrame->button()));
+    tabCycle().setOrder(order);
 }
 
 TForm2::~TForm2()
@@ -187,6 +198,8 @@ void TForm2::layoutBands()
         else if (d.align == sim::Align::center)
             w->move((parentWidth - d.width) / 2, d.y); // integer division truncates toward zero
     }
+    if (m_busFrame)
+        m_busFrame->layoutButton();
 }
 
 void TForm2::setLayer3D1RotationX(float degrees)

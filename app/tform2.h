@@ -22,6 +22,7 @@ class PropertyLink;
 class ScreenBand;
 } // namespace ui
 struct Unit2Scene;
+class BusFrameLink;
 
 class TForm2 : public ui::Form3D, public sim::Components
 {
@@ -58,6 +59,8 @@ public:
     // The bottom band's rotation angles; it turns about X by the same rule as the 3D objects.
     const ui::RotationAngles& layer3D1Rotation() const { return m_layer3D1Rotation; }
     Unit2Scene& scene3D() const { return *m_scene; }
+    // The "Trame sur le bus" window, its button and its key.
+    BusFrameLink& busFrame() const { return *m_busFrame; }
     ui::Node* node(sim::Node n) const;
     ui::Node* model(sim::Model m) const;
     const ui::Material* material(sim::Material m) const;
@@ -96,4 +99,5 @@ private:
     std::array<ui::FloatAnimation*, 2> m_floatAnimations{};
     std::array<ui::BitmapAnimation*, 2> m_bitmapAnimations{};
     std::array<ui::PropertyLink*, 3> m_links{};
+    BusFrameLink* m_busFrame = nullptr;
 };

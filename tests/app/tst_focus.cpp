@@ -7,21 +7,36 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QPushButton>
 
+#include "app/busframelink.h"
 #include "windowfixture.h"
 
 using sim::Widget;
 
 namespace {
 
-// The design name of the band widget holding the keyboard focus, or "none".
+// The design name of the band widget holding the keyboard focus ("boutontrame" for the button
+// that opens the bus window), or "none".
 QString focused(const WindowFixture& f)
 {
     for (const sim::WidgetDesign& d : sim::storedDesign) {
         if (f.widget(d.name)->hasFocus())
             return QString::fromLatin1(sim::name(d.name).data(), qsizetype(sim::name(d.name).size()));
     }
+    if (f.form->busFrame().button()->hasFocus())
+        return f.form->busFrame().button()->objectName();
     return QStringLiteral("none");
+}
+
+// The band widget of that name.
+QWidget* named(const WindowFixture& f, const QString& name)
+{
+    for (const sim::WidgetDesign& d : sim::storedDesign) {
+        if (QLatin1String(sim::name(d.name).data(), qsizetype(sim::name(d.name).size())) == name)
+            return f.widget(d.name);
+    }
+    return f.form->busFrame().button();
 }
 
 QStringList names(const QList<Widget>& widgets)
@@ -204,7 +219,7 @@ void TestFocus::tabGoesRoundBothBands_data()
 
 // From no focus, Tab visits every shown focusable widget once, in order, and comes back to the
 // first; Shift+Tab goes the other way. Dials, the reset button, pictures and panels are never
-// visited.
+// visited. The button that opens the bus window comes after the top band's own widgets.
 void TestFocus::tabGoesRoundBothBands()
 {
     QFETCH(QList<Widget>, clicks);
@@ -223,9 +238,10 @@ void TestFocus::tabGoesRoundBothBands()
         f.widget(w)->clearFocus();
     QCOMPARE(focused(f), QString("none"));
 
-    const QStringList expected = names(cycle);
+    QStringList expected = names(cycle);
+    expected.insert(2, QStringLiteral("boutontrame"));
     QStringList forward;
-    for (qsizetype i = 0; i <= cycle.size(); ++i) {
+    for (qsizetype i = 0; i <= expected.size(); ++i) {
         f.keyClick(Qt::Key_Tab);
         forward << focused(f);
     }
@@ -234,7 +250,7 @@ void TestFocus::tabGoesRoundBothBands()
     // From the first widget, Shift+Tab goes round the end to the last one and back through all.
     QStringList backward;
     QStringList expectedBackward;
-    const qsizetype n = cycle.size();
+    const qsizetype n = expected.size();
     for (qsizetype i = 1; i <= n + 1; ++i) {
         QTest::keyClick(f.form->windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
         backward << focused(f);
@@ -247,7 +263,8 @@ void TestFocus::tabGoesRoundBothBands()
     while (!qobject_cast<ui::EditBox*>(f.widget(cycle[box])))
         ++box;
     f.widget(cycle.first())->clearFocus();
-    f.widget(cycle[box - 1])->setFocus(Qt::MouseFocusReason);
+    const QString before = expected[expected.indexOf(names({cycle[box]}).first()) - 1];
+    named(f, before)->setFocus(Qt::MouseFocusReason);
     f.keyClick(Qt::Key_Tab);
     auto* edit = f.form->widget<ui::EditBox>(cycle[box]);
     QVERIFY(edit->hasFocus());

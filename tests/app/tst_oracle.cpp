@@ -25,6 +25,7 @@
 
 #include <QtTest>
 
+#include <QPushButton>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -34,6 +35,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/busframelink.h"
 #include "sim/headlessform.h"
 #include "sim/storeddesign.h"
 #include "ui/anim/bitmapanimation.h"
@@ -44,6 +46,7 @@
 #include "ui/widgets/label.h"
 #include "ui/widgets/radiobutton.h"
 #include "ui/widgets/slider.h"
+#include "app/busframelink.h"
 #include "windowfixture.h"
 
 using sim::Kind;
@@ -522,7 +525,8 @@ bool Session::slideWithKeys()
 }
 
 // A point of `band` where no operable widget lies, within a pixel either way: anywhere in the
-// band, on a label or on a panel.
+// band, on a label or on a panel. The top band's button that opens the bus window is operable
+// too.
 QPoint Session::inertPoint(Widget band)
 {
     const QRect area = bandArea(band);
@@ -536,9 +540,12 @@ QPoint Session::inertPoint(Widget band)
         else if (d.kind == Kind::Panel)
             panels.push_back(d.name);
     }
+    const QWidget* busButton = m_f.form->busFrame().button();
     const auto clear = [&](QPoint p) {
         for (QPoint q : {p, p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)}) {
             if (operable(sim::designOf(frontmost(band, q)).kind))
+                return false;
+            if (band == Widget::Layer3D2 && busButton->geometry().contains(q))
                 return false;
         }
         return true;

@@ -1,0 +1,220 @@
+// The oscilloscope view with a small made-up trace: what is drawn where (the wires at their
+// volts, the difference, the stuff bit's colour), the pointer's drag and wheel, a new trace that
+// keeps the view, and an empty trace or a tiny widget that must not break anything.
+
+#include <QtTest>
+
+#include <QScreen>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <memory>
+
+#include "ui/trace/smallscalehost.h"
+#include "ui/trace/traceview.h"
+
+namespace {
+
+// Twelve bits: five 0s, a stuff bit (1), then 1 0 1 1 1 1; two fields.
+ui::Trace sample(int extraBits = 0)
+{
+    ui::Trace t;
+    const int levels[] = {0, 0, 0, 0, 0, 1, 1, 0, 1, 1, 1, 1};
+    for (int i = 0; i < 12 + extraBits; ++i)
+        t.bits.append({i < 12 ? levels[i] : 1, i == 5, i < 6 ? 0 : 1});
+    t.fields = {{"A", "00", 0, 6}, {"B", "2F", 6, 6 + extraBits}};
+    t.levels[0] = {"dominant", 3.5, 1.5};
+    t.levels[1] = {"récessif", 2.5, 2.5};
+    t.wireNames[0] = "H";
+    t.wireNames[1] = "L";
+    t.frameEnd = int(t.bits.size());
+    return t;
+}
+
+int distance(QColor a, QColor b)
+{
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+}
+
+// Whether `colour` is drawn within two pixels of (x, y), given in the widget's coordinates.
+bool drawnNear(const QImage& image, qreal ratio, double x, double y, QColor colour)
+{
+    for (int dy = -2; dy <= 2; ++dy) {
+        const QPoint p(int(std::round(x * ratio)), int(std::round((y + dy) * ratio)));
+        if (image.valid(p) && distance(image.pixelColor(p), colour) <= 24)
+            return true;
+    }
+    return false;
+}
+
+void wheel(QWidget* w, QPointF at, int delta, Qt::KeyboardModifiers modifiers = {})
+{
+    QWheelEvent event(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &event);
+}
+
+} // namespace
+
+class TestTraceView : public QObject
+{
+    Q_OBJECT
+private slots:
+    void drawnWhereTheBitsAre();
+    void dragPansAndWheelZoomsAboutThePointer();
+    void aNewTraceKeepsTheViewAndTheCursor();
+    void emptyTraceAndTinySizes();
+};
+
+// Drawn on the screen at any display scale: below 100 % inside the host that scales it, as the
+// program shows it.
+void TestTraceView::drawnWhereTheBitsAre()
+{
+    auto* view = new ui::TraceView;
+    view->resize(640, 320);
+    view->setTrace(sample());
+    std::unique_ptr<QWidget> window;
+    if (ui::SmallScaleHost::needed(QGuiApplication::primaryScreen()->devicePixelRatio()))
+        window = std::make_unique<ui::SmallScaleHost>(view);
+    else
+        window.reset(view);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(view->size(), QSize(640, 320));
+    QCoreApplication::processEvents();
+    const QImage image = window->screen()->grabWindow(window->winId()).toImage();
+    const qreal ratio = qreal(image.width()) / window->width();
+    QVERIFY2(std::abs(ratio - QGuiApplication::primaryScreen()->devicePixelRatio()) < 0.01, qPrintable(QString::number(ratio)));
+
+    const QRectF plot = view->plotRect();
+    const double division = plot.height() / 8;
+    const auto wireY = [&](double v) { return plot.top() + (4 - v) * division; };
+    const auto differenceY = [&](double v) { return plot.top() + (7 - v) * division; };
+    const auto middleOf = [&](int bit) { return view->xOfTime((bit + 0.5) * view->bitTime()); };
+    const QColor high(0xf2, 0xd3, 0x3c), low(0x3c, 0xc8, 0xf0), difference(0xe8, 0x70, 0xe0),
+        stuff(0xff, 0x8c, 0x1a);
+
+    // A dominant bit: H at 3.5 V, L at 1.5 V, the difference at 2 V.
+    QVERIFY(drawnNear(image, ratio, middleOf(2), wireY(3.5), high));
+    QVERIFY(drawnNear(image, ratio, middleOf(2), wireY(1.5), low));
+    QVERIFY(drawnNear(image, ratio, middleOf(2), differenceY(2), difference));
+    QVERIFY(!drawnNear(image, ratio, middleOf(2), wireY(2.5), low));
+    // A recessive bit: both wires at 2.5 V (L drawn over H), the difference at 0.
+    QVERIFY(drawnNear(image, ratio, middleOf(8), wireY(2.5), low));
+    QVERIFY(!drawnNear(image, ratio, middleOf(8), wireY(3.5), high));
+    QVERIFY(drawnNear(image, ratio, middleOf(8), differenceY(0), difference));
+    // The stuff bit's cell in the bit strip is orange; its neighbours are not.
+    const double stripY = plot.top() - 4 - 9; // the middle of the bit strip
+    const auto cellColour = [&](int bit) {
+        return image.pixelColor(QPoint(int((view->xOfTime(bit * view->bitTime()) + 2) * ratio), int(stripY * ratio)));
+    };
+    QVERIFY(distance(cellColour(5), stuff) <= 8);
+    QVERIFY(distance(cellColour(4), stuff) > 60);
+    QVERIFY(distance(cellColour(6), stuff) > 60);
+}
+
+void TestTraceView::dragPansAndWheelZoomsAboutThePointer()
+{
+    ui::TraceView view;
+    view.resize(640, 320);
+    view.setTrace(sample());
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const double whole = view.viewSpan();
+    const double y = view.plotRect().center().y();
+
+    // The wheel zooms in about the pointer: the time under it stays put.
+    const double x = view.plotRect().left() + view.plotRect().width() * 0.3;
+    const double under = view.timeAtX(x);
+    wheel(&view, QPointF(x, y), 120);
+    QVERIFY(view.viewSpan() < whole);
+    QVERIFY(std::abs(view.timeAtX(x) - under) < 1e-9);
+
+    // A drag 100 px to the left moves the view later by as much time as 100 px show.
+    const double start = view.viewStart();
+    const double perPixel = view.viewSpan() / view.plotRect().width();
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(400, int(y)));
+    QTest::mouseMove(&view, QPoint(350, int(y)));
+    QTest::mouseMove(&view, QPoint(300, int(y)));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(300, int(y)));
+    QVERIFY(std::abs(view.viewStart() - std::min(start + 100 * perPixel, whole - view.viewSpan())) < 1e-9);
+
+    // Shift+wheel pans; the view never leaves the trace.
+    for (int i = 0; i < 50; ++i)
+        wheel(&view, QPointF(x, y), 120, Qt::ShiftModifier);
+    QCOMPARE(view.viewStart(), 0.0);
+    for (int i = 0; i < 50; ++i)
+        wheel(&view, QPointF(x, y), -120, Qt::ShiftModifier);
+    QCOMPARE(view.viewStart() + view.viewSpan(), view.totalTime());
+    // The pointer moved without a button places the cursor under it.
+    QTest::mouseMove(&view, QPoint(int(view.xOfTime(view.viewStart() + view.viewSpan() / 2)), int(y)));
+    QVERIFY(std::abs(view.cursorTime() - (view.viewStart() + view.viewSpan() / 2)) < perPixel * 2);
+}
+
+void TestTraceView::aNewTraceKeepsTheViewAndTheCursor()
+{
+    ui::TraceView view;
+    view.resize(640, 320);
+    view.setTrace(sample());
+    view.setCursorBit(7);
+    view.zoomIn();
+    const double start = view.viewStart();
+    const double span = view.viewSpan();
+    const double cursor = view.cursorTime();
+    QSignalSpy moved(&view, &ui::TraceView::cursorMoved);
+    view.setTrace(sample(4));
+    QCOMPARE(view.viewStart(), start);
+    QCOMPARE(view.viewSpan(), span);
+    QCOMPARE(view.cursorTime(), cursor);
+    QCOMPARE(moved.count(), 1); // what the cursor reads may have changed
+    // A shorter trace brings the cursor and the view back within it.
+    view.setCursorBit(15);
+    view.setTrace(sample());
+    QCOMPARE(view.cursorBit(), 11);
+    QVERIFY(view.viewStart() + view.viewSpan() <= view.totalTime() + 1e-9);
+    // A view of the whole trace shows the whole of a longer one.
+    view.showAll();
+    view.setTrace(sample(7));
+    QCOMPARE(view.viewStart(), 0.0);
+    QCOMPARE(view.viewSpan(), view.totalTime());
+    // The bit rate scales the times and keeps the same bits in view.
+    const int bit = view.cursorBit();
+    view.setBitRate(125000);
+    QCOMPARE(view.bitTime(), 8.0);
+    QCOMPARE(view.cursorBit(), bit);
+}
+
+void TestTraceView::emptyTraceAndTinySizes()
+{
+    ui::TraceView view;
+    view.resize(200, 100);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(view.reading(), QString("Aucune trame"));
+    QCOMPARE(view.cursorBit(), -1);
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Home, Qt::Key_End, Qt::Key_Plus, Qt::Key_Minus,
+                        Qt::Key_0, Qt::Key_PageUp, Qt::Key_PageDown})
+        QTest::keyClick(&view, key);
+    QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
+    wheel(&view, QPointF(100, 50), 120);
+    QVERIFY(!view.grab().isNull());
+
+    view.setTrace(sample());
+    view.setBitRate(0);  // refused
+    view.setBitRate(-5); // refused
+    QCOMPARE(view.bitRate(), 500000);
+    view.setView(std::nan(""), std::nan(""));
+    QVERIFY(std::isfinite(view.viewStart()) && std::isfinite(view.viewSpan()));
+    view.setCursorTime(std::nan(""));
+    QVERIFY(std::isfinite(view.cursorTime()));
+    for (QSize size : {QSize(1, 1), QSize(70, 40), QSize(4000, 30)}) {
+        view.resize(size);
+        QVERIFY(!view.grab().isNull());
+        QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
+        wheel(&view, QPointF(0, 0), -120);
+    }
+    QVERIFY(view.cursorBit() >= 0 && view.cursorBit() < 12);
+}
+
+QTEST_MAIN(TestTraceView)
+#include "tst_traceview.moc"

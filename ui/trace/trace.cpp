@@ -1,0 +1,56 @@
+#include "ui/trace/trace.h"
+
+namespace ui {
+
+bool operator==(const TraceBit& a, const TraceBit& b)
+{
+    return a.level == b.level && a.stuff == b.stuff && a.field == b.field;
+}
+
+bool operator==(const TraceField& a, const TraceField& b)
+{
+    return a.name == b.name && a.value == b.value && a.first == b.first && a.count == b.count;
+}
+
+bool operator==(const TraceLevel& a, const TraceLevel& b)
+{
+    return a.name == b.name && a.high == b.high && a.low == b.low;
+}
+
+bool Trace::operator==(const Trace& other) const
+{
+    return bits == other.bits && fields == other.fields && levels[0] == other.levels[0] &&
+           levels[1] == other.levels[1] && wireNames[0] == other.wireNames[0] &&
+           wireNames[1] == other.wireNames[1] && frameEnd == other.frameEnd;
+}
+
+int Trace::stuffCount() const
+{
+    int n = 0;
+    for (qsizetype i = 0; i < bits.size() && i < frameEnd; ++i)
+        n += bits[i].stuff ? 1 : 0;
+    return n;
+}
+
+QString Trace::fieldBits(int field) const
+{
+    QString out;
+    if (field < 0 || field >= fields.size())
+        return out;
+    const TraceField& f = fields[field];
+    for (int i = f.first; i < f.first + f.count && i < bits.size(); ++i) {
+        const QString bit = QString::number(bits[i].level);
+        out += bits[i].stuff ? QLatin1Char('[') + bit + QLatin1Char(']') : bit;
+    }
+    return out;
+}
+
+QString Trace::bitString() const
+{
+    QStringList parts;
+    for (int f = 0; f < fields.size(); ++f)
+        parts << fieldBits(f);
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace ui

@@ -1,0 +1,90 @@
+#pragma once
+// A frame on a two-wire bus as an oscilloscope shows it, under a strip of its fields and bits:
+// the two wires' voltages and their difference against time in µs, on a scope's grid, at a
+// chosen bit rate. The time axis zooms and pans; a cursor, moved by the pointer or the keys,
+// reads the time, the bit, its field and its level. Stuff bits are shaded in their own colour.
+//
+// Keys: Left/Right one bit, Shift+Left/Right one field, Home/End the first/last bit, + and -
+// zoom about the cursor, 0 the whole frame, Page Up/Page Down pan by half the view.
+// Pointer: the cursor follows it; drag pans; the wheel zooms about the pointer (with Shift, or
+// sideways, it pans).
+
+#include <QWidget>
+
+#include "ui/trace/trace.h"
+
+namespace ui {
+
+class TraceView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TraceView(QWidget* parent = nullptr);
+
+    const Trace& trace() const { return m_trace; }
+    // A new trace keeps the view and the cursor's time where they are, within the new trace; a
+    // view of the whole trace shows the whole new one.
+    void setTrace(const Trace& trace);
+
+    int bitRate() const { return m_bitRate; }
+    // Keeps the view showing the same bits.
+    void setBitRate(int bitsPerSecond);
+    double bitTime() const { return 1e6 / m_bitRate; }          // µs
+    double totalTime() const { return bitTime() * double(m_trace.bits.size()); }
+
+    // The time window shown, in µs; kept within the trace, at least four bits wide.
+    double viewStart() const { return m_start; }
+    double viewSpan() const { return m_span; }
+    void setView(double start, double span);
+    void zoom(double factor, double aroundTime);
+    void zoomIn() { zoom(0.5, cursorTime()); }
+    void zoomOut() { zoom(2.0, cursorTime()); }
+    void showAll() { setView(0, totalTime()); }
+    void pan(double microseconds) { setView(m_start + microseconds, m_span); }
+
+    // The cursor: a time in µs within the trace, and the bit under it (from 0).
+    double cursorTime() const { return m_cursor; }
+    int cursorBit() const;
+    void setCursorTime(double microseconds);
+    void setCursorBit(int bit); // at the bit's middle, brought into view
+    // What the cursor reads, as a sentence: time, bit, field and value, stuff bit, level.
+    QString reading() const;
+
+    // Where things are drawn, in the widget's coordinates.
+    QRectF plotRect() const;
+    double xOfTime(double microseconds) const;
+    double timeAtX(double x) const;
+
+    QSize sizeHint() const override { return {900, 380}; }
+    QSize minimumSizeHint() const override { return {320, 220}; }
+
+signals:
+    void cursorMoved();
+    void viewChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void cursorChanged();
+    void bringCursorIntoView();
+    double levelVolts(int bit, bool highWire) const;
+
+    Trace m_trace;
+    int m_bitRate = 500000;
+    double m_start = 0;
+    double m_span = 1;
+    double m_cursor = 0;
+    bool m_dragging = false;
+    bool m_dragMoved = false;
+    double m_dragX = 0;
+    double m_dragStart = 0;
+};
+
+} // namespace ui

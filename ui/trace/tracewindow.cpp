@@ -1,0 +1,282 @@
+#include "ui/trace/tracewindow.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "ui/trace/traceview.h"
+
+namespace ui {
+
+namespace {
+
+QString microseconds(double v)
+{
+    const QLocale french(QLocale::French);
+    return french.toString(v, 'f', v == std::floor(v) ? 0 : 1);
+}
+
+QString kilobits(int bitRate) { return QStringLiteral("%1 kbit/s").arg(bitRate / 1000); }
+
+enum Column { fieldColumn, bitsColumn, valueColumn, positionColumn, columnCount };
+
+} // namespace
+
+TraceWindow::TraceWindow(const QList<int>& bitRates, QWidget* parent)
+    : QWidget(parent)
+    , m_bitRates(bitRates)
+{
+    m_headingLabel = new QLabel(this);
+    QFont headingFont = m_headingLabel->font();
+    headingFont.setBold(true);
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.2);
+    m_headingLabel->setFont(headingFont);
+    m_headingLabel->setWordWrap(true);
+    m_counts = new QLabel(this);
+    m_counts->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_counts->setWordWrap(true);
+
+    auto* rateLabel = new QLabel(QStringLiteral("Débit :"), this);
+    m_rate = new QButtonGroup(this);
+    for (int i = 0; i < m_bitRates.size(); ++i) {
+        auto* button = new QRadioButton(kilobits(m_bitRates[i]), this);
+        button->setAccessibleDescription(QStringLiteral("Débit du bus"));
+        m_rate->addButton(button, i);
+    }
+
+    auto* zoomIn = new QPushButton(QStringLiteral("Zoom +"), this);
+    auto* zoomOut = new QPushButton(QStringLiteral("Zoom −"), this);
+    auto* all = new QPushButton(QStringLiteral("&Toute la trame"), this);
+    zoomIn->setAccessibleName(QStringLiteral("Zoom avant"));
+    zoomOut->setAccessibleName(QStringLiteral("Zoom arrière"));
+    m_copy = new QPushButton(QStringLiteral("&Copier"), this);
+    m_copy->setToolTip(QStringLiteral("Copie la suite de bits (bits de bourrage entre crochets) et le tableau des "
+                                      "champs dans le presse-papiers"));
+
+    m_legend = new QLabel(this);
+    m_legend->setObjectName(QStringLiteral("legend"));
+    m_legend->setWordWrap(true);
+
+    m_view = new TraceView(this);
+    m_view->setAccessibleName(QStringLiteral("Oscilloscope"));
+    m_reading = new QLabel(this);
+    m_reading->setAccessibleName(QStringLiteral("Lecture du curseur"));
+    m_reading->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_reading->setWordWrap(true);
+
+    m_table = new QTableWidget(0, columnCount, this);
+    m_table->setAccessibleName(QStringLiteral("Champs de la trame"));
+    m_table->setHorizontalHeaderLabels(
+        {QStringLiteral("Champ"), QStringLiteral("Bits"), QStringLiteral("Valeur"), QStringLiteral("Position")});
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->setTabKeyNavigation(false);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(rateLabel);
+    for (QAbstractButton* button : m_rate->buttons())
+        top->addWidget(button);
+    top->addSpacing(12);
+    top->addWidget(zoomIn);
+    top->addWidget(zoomOut);
+    top->addWidget(all);
+    top->addStretch(1);
+    top->addWidget(m_copy);
+
+    auto* plotArea = new QWidget(this);
+    auto* plotLayout = new QVBoxLayout(plotArea);
+    plotLayout->setContentsMargins(0, 0, 0, 0);
+    plotLayout->addWidget(m_view, 1);
+    plotLayout->addWidget(m_reading);
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(plotArea);
+    split->addWidget(m_table);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    split->setChildrenCollapsible(false);
+    split->setSizes({420, 240});
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_headingLabel);
+    layout->addWidget(m_counts);
+    layout->addLayout(top);
+    layout->addWidget(m_legend);
+    layout->addWidget(split, 1);
+
+    if (!m_rate->buttons().isEmpty())
+        setTabOrder(m_rate->buttons().last(), zoomIn);
+    setTabOrder(zoomIn, zoomOut);
+    setTabOrder(zoomOut, all);
+    setTabOrder(all, m_copy);
+    setTabOrder(m_copy, m_view);
+    setTabOrder(m_view, m_table);
+
+    connect(m_rate, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (!checked || id < 0 || id >= m_bitRates.size())
+            return;
+        m_view->setBitRate(m_bitRates[id]);
+        updateCounts();
+    });
+    connect(zoomIn, &QPushButton::clicked, m_view, &TraceView::zoomIn);
+    connect(zoomOut, &QPushButton::clicked, m_view, &TraceView::zoomOut);
+    connect(all, &QPushButton::clicked, m_view, &TraceView::showAll);
+    connect(m_copy, &QPushButton::clicked, this, &TraceWindow::copy);
+    connect(m_view, &TraceView::cursorMoved, this, &TraceWindow::followCursor);
+    connect(m_table, &QTableWidget::itemSelectionChanged, this, [this] {
+        const QList<QTableWidgetItem*> selected = m_table->selectedItems();
+        if (selected.isEmpty())
+            return;
+        const int row = selected.first()->row();
+        const Trace& t = m_view->trace();
+        if (row < t.fields.size() && t.bits.value(m_view->cursorBit()).field != row)
+            m_view->setCursorBit(t.fields[row].first);
+    });
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+
+    if (!m_bitRates.isEmpty()) {
+        m_rate->buttons().last()->setChecked(true);
+        m_view->setBitRate(m_bitRates.last());
+    }
+    resize(1000, 720);
+}
+
+const Trace& TraceWindow::trace() const { return m_view->trace(); }
+
+void TraceWindow::setTrace(const Trace& trace, const QString& heading)
+{
+    const bool sameFields = trace.fields.size() == m_view->trace().fields.size();
+    const bool changed = !(trace == m_view->trace()) || heading != m_heading;
+    if (!changed)
+        return;
+    m_heading = heading;
+    m_headingLabel->setText(heading);
+    m_legend->setText(QStringLiteral("<span style='color:#e07000'>■</span> bit de bourrage &nbsp;&nbsp; "
+                                     "<span style='color:#b89a00'>━</span> %1 &nbsp;&nbsp; "
+                                     "<span style='color:#1b9cc4'>━</span> %2 &nbsp;&nbsp; "
+                                     "<span style='color:#c050b8'>━</span> %1 − %2 (différence)")
+                          .arg(trace.wireNames[0].toHtmlEscaped(), trace.wireNames[1].toHtmlEscaped()));
+    m_view->setTrace(trace);
+    if (!sameFields)
+        m_table->setRowCount(0);
+    fillTable();
+    updateCounts();
+    followCursor();
+}
+
+int TraceWindow::bitRate() const { return m_view->bitRate(); }
+
+void TraceWindow::setBitRate(int bitsPerSecond)
+{
+    const qsizetype index = m_bitRates.indexOf(bitsPerSecond);
+    if (index >= 0)
+        m_rate->button(int(index))->setChecked(true);
+}
+
+QList<QRadioButton*> TraceWindow::bitRateButtons() const
+{
+    QList<QRadioButton*> out;
+    for (int i = 0; i < m_bitRates.size(); ++i)
+        out << static_cast<QRadioButton*>(m_rate->button(i));
+    return out;
+}
+
+QString TraceWindow::countsText() const
+{
+    const Trace& t = m_view->trace();
+    const int frame = t.frameEnd;
+    const int after = int(t.bits.size()) - frame;
+    QString text = QStringLiteral("%1 bits dans la trame, dont %2 bits de bourrage").arg(frame).arg(t.stuffCount());
+    if (after > 0)
+        text += QStringLiteral(", + %1 bits d'intertrame").arg(after);
+    text += QStringLiteral(" ; durée de la trame %1 µs à %2 (un bit : %3 µs)")
+                .arg(microseconds(frame * m_view->bitTime()), kilobits(bitRate()), microseconds(m_view->bitTime()));
+    return text;
+}
+
+void TraceWindow::updateCounts()
+{
+    m_counts->setText(countsText());
+    m_view->update();
+}
+
+void TraceWindow::fillTable()
+{
+    const Trace& t = m_view->trace();
+    m_table->setRowCount(int(t.fields.size()));
+    const auto set = [this](int row, int column, const QString& text) {
+        QTableWidgetItem* item = m_table->item(row, column);
+        if (!item) {
+            item = new QTableWidgetItem;
+            m_table->setItem(row, column, item);
+        }
+        if (item->text() != text)
+            item->setText(text);
+    };
+    for (int row = 0; row < t.fields.size(); ++row) {
+        const TraceField& f = t.fields[row];
+        set(row, fieldColumn, f.name);
+        set(row, bitsColumn, t.fieldBits(row));
+        set(row, valueColumn, f.value);
+        set(row, positionColumn,
+            f.count == 1 ? QStringLiteral("bit %1").arg(f.first + 1)
+                         : QStringLiteral("bits %1 à %2").arg(f.first + 1).arg(f.first + f.count));
+    }
+    m_table->resizeColumnsToContents();
+}
+
+void TraceWindow::followCursor()
+{
+    const QString text = m_view->reading();
+    if (m_reading->text() != text)
+        m_reading->setText(text);
+    const int bit = m_view->cursorBit();
+    const int row = bit >= 0 ? m_view->trace().bits[bit].field : -1;
+    if (row >= 0 && row < m_table->rowCount() && m_table->currentRow() != row) {
+        const QSignalBlocker block(m_table);
+        m_table->selectRow(row);
+        m_table->scrollToItem(m_table->item(row, 0));
+        m_table->viewport()->update();
+    }
+}
+
+QString TraceWindow::copyText() const
+{
+    const Trace& t = m_view->trace();
+    QStringList lines;
+    lines << m_heading;
+    lines << countsText();
+    lines << QString();
+    lines << QStringLiteral("Bits (bits de bourrage entre crochets, un espace entre les champs) :");
+    lines << t.bitString();
+    lines << QString();
+    lines << QStringLiteral("Champ\tBits\tValeur\tPosition");
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < columnCount; ++column)
+            cells << (m_table->item(row, column) ? m_table->item(row, column)->text() : QString());
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+void TraceWindow::copy() const
+{
+    QApplication::clipboard()->setText(copyText());
+}
+
+} // namespace ui
