@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -62,6 +63,35 @@ QMenu* EditBox::createEditMenu()
     menu->addSeparator();
     add(QStringLiteral("Tout sélectionner"), !text().isEmpty() && !allSelected, &QLineEdit::selectAll);
     return menu;
+}
+
+QRectF EditBox::characterBox(int offset) const
+{
+    const QString shown = displayText();
+    if (offset < 0 || offset > shown.size())
+        return {};
+    // The caret's box is centred on the caret's x and spans the line's height; the text runs
+    // from there by the font's advances, whatever the scrolling.
+    const QRect caret = cursorRect();
+    const QFontMetricsF metrics(font());
+    const auto advance = [&](int n) { return metrics.horizontalAdvance(shown.left(n)); };
+    const double origin = caret.left() + caret.width() / 2.0 - advance(cursorPosition());
+    const double left = origin + advance(offset);
+    const double right = offset < shown.size() ? origin + advance(offset + 1) : left;
+    return {QPointF(left, caret.top()), QPointF(right, caret.bottom())};
+}
+
+int EditBox::characterAt(QPointF point) const
+{
+    if (!QRectF(rect()).contains(point))
+        return -1;
+    const int count = int(displayText().size());
+    for (int offset = 0; offset < count; ++offset) {
+        const QRectF box = characterBox(offset);
+        if (point.x() >= box.left() && point.x() < box.right())
+            return offset;
+    }
+    return -1;
 }
 
 void EditBox::contextMenuEvent(QContextMenuEvent* event)

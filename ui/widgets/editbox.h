@@ -20,6 +20,12 @@ public:
     // are "Couper", "Copier", "Coller", "Supprimer", a separator and "Tout sélectionner".
     QMenu* createEditMenu();
 
+    // Where the character at `offset` is drawn, in the box's own coordinates (after the text has
+    // scrolled to keep the caret in view); an empty box at the text's end. For assistive tools.
+    QRectF characterBox(int offset) const;
+    // The character drawn at `point` (box coordinates), or -1 where there is none.
+    int characterAt(QPointF point) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
