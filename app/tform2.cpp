@@ -16,6 +16,7 @@
 #include "ui/anim/floatanimation.h"
 #include "ui/anim/propertylink.h"
 #include "ui/form/accessibleview.h"
+#include "ui/form/changeannouncer.h"
 #include "ui/form/screenband.h"
 #include "ui/scene/node.h"
 #include "ui/widgets/accessible.h"
@@ -77,6 +78,8 @@ TForm2::TForm2(QWidget* parent, ui::AnimationClock* clock)
     activateLinks();
     connectEvents();
     Form3DCreate();
+    m_changeAnnouncer = new ui::ChangeAnnouncer(this);
+    announceChanges();
 }
 
 TForm2::~TForm2()
@@ -159,6 +162,21 @@ void TForm2::connectEvents()
             &TForm2::tramecompleteChange);
     connect(widget<ui::RadioButton>(Widget::tramesimplifie), &ui::RadioButton::changed, this,
             &TForm2::tramesimplifieChange);
+}
+
+// After the handlers have run: the switch's keys are announced at once, a dial's turns (a drag,
+// held keys) once they pause.
+void TForm2::announceChanges()
+{
+    auto* slider = widget<ui::Slider>(Widget::positioneclairage);
+    connect(slider, &ui::Slider::changed, this, [this, slider] {
+        if (slider->hasFocus())
+            m_changeAnnouncer->changedBy(slider);
+    });
+    for (Widget name : {Widget::rotationvolant, Widget::rotationtableaudebord, Widget::rotationeclairage}) {
+        auto* dial = widget<ui::Dial>(name);
+        connect(dial, &ui::Dial::userChanged, this, [this, dial] { m_changeAnnouncer->changingBy(dial); });
+    }
 }
 
 // Handlers

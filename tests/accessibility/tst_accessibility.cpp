@@ -17,6 +17,8 @@
 #include <thread>
 
 #include "tests/app/windowfixture.h"
+#include "ui/form/changeannouncer.h"
+#include "ui/widgets/announcer.h"
 #include "ui/widgets/picturebutton.h"
 #include "ui/widgets/textboundaries.h"
 
@@ -267,6 +269,10 @@ private slots:
     void hiddenOrDisabledControlsRefuseActions();
     void dialsAndResetFromTheKeyboard();
     void pointerOnlyControlsFollowTheAssistiveTechnology();
+    void captionsLabelTheirControls();
+    void switchChangesAreSpokenWhereTheFocusIs();
+    void dialChangesAreSpokenOnceTheyPause();
+    void focusComesBack();
 
 private:
     // Events are passed on only while Qt's accessibility is active, which its platform bridge
@@ -306,9 +312,9 @@ void TestAccessibility::controls_data()
     const Setup lighting = Setup::lighting;
     const Setup simplified = Setup::lightingSimplifiedDippedBeam;
     // clang-format off
-    row("sensor: window's bottom band", sensor, Widget::Layer3D1, R::Pane, "Simulateur capteur numérique angle volant", "", true);
-    row("sensor: top band", sensor, Widget::Layer3D2, R::Pane, "Choix de la maquette", "", true);
-    row("sensor: mock-up choice", sensor, Widget::Panel3, R::Grouping, "Sélectionner la maquette", "", true);
+    row("sensor: window's bottom band", sensor, Widget::Layer3D1, R::Section, "Simulateur capteur numérique angle volant", "", true);
+    row("sensor: top band", sensor, Widget::Layer3D2, R::Section, "Choix de la maquette", "", true);
+    row("sensor: mock-up choice", sensor, Widget::Panel3, R::Section, "Sélectionner la maquette", "", true);
     row("sensor: sensor choice", sensor, Widget::choixcapteur, R::RadioButton, "Capteur angle volant", "", true, 1);
     row("sensor: lighting choice", sensor, Widget::choixeclairage, R::RadioButton, "Circuit signalisation", "", true, 0);
     row("sensor: steering dial", sensor, Widget::rotationvolant, R::Dial, "Rotation volant", "0°", true);
@@ -318,13 +324,13 @@ void TestAccessibility::controls_data()
     row("sensor: angle", sensor, Widget::angle, R::EditableText, "Angle volant", "0°", true);
     row("sensor: identifier", sensor, Widget::Edit1, R::EditableText, "Ident", "305", true);
     row("sensor: data", sensor, Widget::hexa, R::EditableText, "données", "00000007DB00", true);
-    row("sensor: read-outs", sensor, Widget::Panel2, R::Grouping, "Trame", "", true);
+    row("sensor: read-outs", sensor, Widget::Panel2, R::Section, "Trame", "", true);
     row("sensor: caption", sensor, Widget::Label1, R::StaticText, "Rotation volant", "", true);
     row("sensor: switch", sensor, Widget::positioneclairage, R::Slider, "Commodo éclairage (actionner le curseur pour allumer)", "Feux éteints", false);
     row("sensor: side-light tell-tale", sensor, Widget::temoinveilleuse, R::Graphic, "Témoin feux de position", "", false);
     row("sensor: frame display", sensor, Widget::tramecomplete, R::RadioButton, "Trame complète (hexa)", "", false, 1);
 
-    row("lighting: bottom band", lighting, Widget::Layer3D1, R::Pane, "Simulateur circuit éclairage", "", true);
+    row("lighting: bottom band", lighting, Widget::Layer3D1, R::Section, "Simulateur circuit éclairage", "", true);
     row("lighting: lighting choice", lighting, Widget::choixeclairage, R::RadioButton, "Circuit signalisation", "", true, 1);
     row("lighting: sensor choice", lighting, Widget::choixcapteur, R::RadioButton, "Capteur angle volant", "", true, 0);
     row("lighting: lighting dial", lighting, Widget::rotationeclairage, R::Dial, "Rotation support éclairage", "180°", true);
@@ -945,6 +951,157 @@ void TestAccessibility::pointerOnlyControlsFollowTheAssistiveTechnology()
     QCOMPARE(visited, QStringList({"choixcapteur", "choixeclairage", "hexa", "Edit1", "angle", "choixcapteur"}));
     QVERIFY(dial->focusPolicy() & Qt::TabFocus);
     QVERIFY(f.widget(Widget::boutonvolant)->focusPolicy() & Qt::TabFocus);
+}
+
+// Each shown control with a caption is labelled by it, and the caption labels it, so that the
+// caption is read with the control and never as a stray word; a hidden control is not.
+void TestAccessibility::captionsLabelTheirControls()
+{
+    WindowFixture f;
+    QVERIFY(f.show());
+    reach(f, Setup::lighting);
+    const auto labels = [](QAccessibleInterface* a, QAccessible::Relation r) {
+        QList<QObject*> out;
+        for (const auto& [other, relation] : a->relations(r))
+            out << other->object();
+        return out;
+    };
+    for (const sim::WidgetDesign& d : sim::storedDesign) {
+        if (!d.caption)
+            continue;
+        QWidget* control = f.widget(d.name);
+        QWidget* caption = f.widget(*d.caption);
+        const QList<QObject*> labelledBy = labels(iface(control), QAccessible::Label);
+        const QList<QObject*> labelFor = labels(iface(caption), QAccessible::Labelled);
+        const QByteArray what = sim::name(d.name).data();
+        QCOMPARE(labelledBy.contains(caption), !control->isHidden());
+        QVERIFY2(labelFor.contains(control) == !control->isHidden(), what);
+    }
+    // The caption shared by the dials speaks of the one shown.
+    QCOMPARE(labels(iface(f.widget(Widget::Label2)), QAccessible::Labelled),
+             QList<QObject*>{f.widget(Widget::rotationeclairage)});
+}
+
+// A key on the focused switch is followed by one notification: the position's name, then the
+// new frame, each read-out by its name (the state name, already said, is not said again).
+void TestAccessibility::switchChangesAreSpokenWhereTheFocusIs()
+{
+    WindowFixture f;
+    QVERIFY(f.show());
+    reach(f, Setup::lighting);
+    if (!eventsAnnounced())
+        QSKIP("Qt's accessibility is not active: no assistive-technology bus (dbus-run-session, at-spi2-core)");
+    ui::Announcer* announcer = f.form->changeAnnouncer().announcer();
+    QAccessibleInterface* notification = iface(announcer);
+    QCOMPARE(notification->role(), QAccessible::Notification);
+
+    auto* slider = f.form->widget<ui::Slider>(Widget::positioneclairage);
+    f.click(f.onScreen(Widget::positioneclairage, slider->thumbRect().center()));
+    QVERIFY(slider->hasFocus());
+    const char* expected[] = {"feux de position. données 4000080000", "feux de croisement. données 8000100000",
+                              "feux de route. données 0800300000"};
+    for (const char* message : expected) {
+        announced.clear();
+        f.keyClick(Qt::Key_Right);
+        QCOMPARE(notification->text(QAccessible::Name), QString::fromUtf8(message));
+        QCOMPARE(announcedFor(announcer, QAccessible::ObjectShow).size(), 1);
+    }
+    // At the end of its travel the switch does not move, and nothing is said.
+    announced.clear();
+    f.keyClick(Qt::Key_Right);
+    QVERIFY(announcedFor(announcer, QAccessible::ObjectShow).isEmpty());
+
+    // The simplified frame, once shown, is what is said.
+    f.click(f.centreOf(Widget::tramesimplifie));
+    slider->setFocus(Qt::TabFocusReason);
+    announced.clear();
+    f.keyClick(Qt::Key_Home);
+    QAccessible::installUpdateHandler(nullptr);
+    QCOMPARE(notification->text(QAccessible::Name), QString("Feux éteints. Trame simplifiée 1111110000000"));
+}
+
+// A drag on a dial, the focus elsewhere, is announced once when it pauses: the last angle with
+// its degree sign and the frame; held keys on a focused dial likewise.
+void TestAccessibility::dialChangesAreSpokenOnceTheyPause()
+{
+    WindowFixture f;
+    QVERIFY(f.show());
+    if (!eventsAnnounced())
+        QSKIP("Qt's accessibility is not active: no assistive-technology bus (dbus-run-session, at-spi2-core)");
+    ui::ChangeAnnouncer& changes = f.form->changeAnnouncer();
+    ui::Announcer* announcer = changes.announcer();
+    f.keyClick(Qt::Key_Tab);
+    QVERIFY(f.widget(Widget::choixcapteur)->hasFocus());
+
+    const QPoint centre = f.centreOf(Widget::rotationvolant);
+    f.press(centre + QPoint(0, -30));
+    f.move(centre + QPoint(-30, 0));
+    f.move(centre + QPoint(0, 30));
+    QVERIFY(announcedFor(announcer, QAccessible::ObjectShow).isEmpty());
+    QVERIFY(changes.announcePending());
+    QCOMPARE(announcedFor(announcer, QAccessible::ObjectShow).size(), 1);
+    QCOMPARE(iface(announcer)->text(QAccessible::Name), QString("180°. données 07080007DB00"));
+    f.release(centre + QPoint(0, 30));
+    QVERIFY(!changes.announcePending());
+
+    // Keys on the focused dial, down to -90°.
+    auto* dial = f.widget(Widget::rotationvolant);
+    dial->setFocus(Qt::TabFocusReason);
+    f.keyClick(Qt::Key_Home);
+    for (int i = 0; i < 6; ++i)
+        f.keyClick(Qt::Key_PageDown);
+    QCOMPARE(announcedFor(announcer, QAccessible::ObjectShow).size(), 1);
+    QVERIFY(changes.announcePending());
+    QAccessible::installUpdateHandler(nullptr);
+    QCOMPARE(iface(announcer)->text(QAccessible::Name), QString("-90°. données FC7C0007DB00"));
+    QCOMPARE(iface(dial)->text(QAccessible::Value), QString("-90°"));
+}
+
+// The control that had the focus has it again when the window comes back to the front and when
+// a read-out's menu closes; tools are told, and Tab goes on from it.
+void TestAccessibility::focusComesBack()
+{
+    WindowFixture f;
+    QVERIFY(f.show());
+    const bool told = eventsAnnounced();
+    for (int i = 0; i < 4; ++i)
+        f.keyClick(Qt::Key_Tab);
+    QWidget* edit1 = f.widget(Widget::Edit1);
+    QVERIFY(edit1->hasFocus());
+
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("another window"));
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(!edit1->hasFocus());
+    announced.clear();
+    f.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    QTRY_VERIFY(edit1->hasFocus());
+    if (told)
+        QVERIFY(!announcedFor(edit1, QAccessible::Focus).isEmpty());
+    QCOMPARE(iface(f.form.get())->focusChild(), iface(edit1));
+    f.keyClick(Qt::Key_Tab);
+    QVERIFY(f.widget(Widget::angle)->hasFocus());
+
+    // The read-out's menu, opened from the keyboard and closed with Escape.
+    QWidget* angle = f.widget(Widget::angle);
+    announced.clear();
+    // The menu key, as the window system passes it on: a request at the caret.
+    const QStringList entries = menuOpenedBy([&] {
+        const QPoint caret = f.form->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, caret, f.form->mapToGlobal(caret));
+        QApplication::sendEvent(f.form.get(), &request);
+    });
+    QVERIFY(!entries.isEmpty());
+    QTRY_VERIFY(angle->hasFocus());
+    if (told)
+        QVERIFY(!announcedFor(angle, QAccessible::Focus).isEmpty());
+    QAccessible::installUpdateHandler(nullptr);
+    QTest::keyClick(f.form->windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
+    QVERIFY(edit1->hasFocus());
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -1,5 +1,6 @@
 #include "ui/widgets/accessible.h"
 
+#include "ui/widgets/announcer.h"
 #include "ui/widgets/band.h"
 #include "ui/widgets/dial.h"
 #include "ui/widgets/editbox.h"
@@ -30,6 +31,14 @@ namespace ui {
 namespace {
 
 constexpr const char* valueTextsProperty = "ui_valueTexts";
+constexpr const char* captionProperty = "ui_caption";
+
+// The caption shown for `control`, if it has one and is shown.
+Label* captionOf(const QWidget* control)
+{
+    auto* caption = qobject_cast<Label*>(control->property(captionProperty).value<QObject*>());
+    return caption && !control->isHidden() ? caption : nullptr;
+}
 
 // The view that shows the graphics proxy embedding the widget's window, if there is one.
 QGraphicsView* viewOf(const QWidget* widget)
@@ -79,6 +88,27 @@ public:
 
     int childCount() const override { return int(children().size()); }
 
+    // A caption labels the shown control it speaks of, and the control is labelled by it, so
+    // that tools read the caption with the control rather than as a stray word.
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        QList<QPair<QAccessibleInterface*, QAccessible::Relation>> list = QAccessibleWidget::relations(match);
+        if (match & QAccessible::Label) {
+            if (Label* caption = captionOf(widget()))
+                list.append({QAccessible::queryAccessibleInterface(caption), QAccessible::Label});
+        }
+        if ((match & QAccessible::Labelled) && qobject_cast<Label*>(widget())) {
+            QWidget* band = widget()->window();
+            QList<QWidget*> candidates = band->findChildren<QWidget*>();
+            candidates.append(band);
+            for (QWidget* w : candidates) {
+                if (captionOf(w) == widget())
+                    list.append({QAccessible::queryAccessibleInterface(w), QAccessible::Labelled});
+            }
+        }
+        return list;
+    }
+
     QAccessibleInterface* child(int index) const override
     {
         const QList<QWidget*> list = children();
@@ -122,7 +152,7 @@ class BandRoot : public BandWidget
 {
 public:
     explicit BandRoot(QWidget* widget)
-        : BandWidget(widget, QAccessible::Pane)
+        : BandWidget(widget, QAccessible::Section)
     {}
 
     QAccessibleInterface* parent() const override
@@ -476,11 +506,28 @@ public:
     }
 };
 
+class AnnouncerInterface : public QAccessibleWidget
+{
+public:
+    explicit AnnouncerInterface(Announcer* announcer)
+        : QAccessibleWidget(announcer, QAccessible::Notification)
+    {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<Announcer*>(widget())->message();
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface* bandWidgetInterface(const QString&, QObject* object)
 {
     auto* w = qobject_cast<QWidget*>(object);
     if (!w)
         return nullptr;
+    if (auto* announcer = qobject_cast<Announcer*>(w))
+        return new AnnouncerInterface(announcer);
     if (auto* dial = qobject_cast<Dial*>(w))
         return new DialInterface(dial);
     if (auto* slider = qobject_cast<Slider*>(w))
@@ -496,7 +543,10 @@ QAccessibleInterface* bandWidgetInterface(const QString&, QObject* object)
     if (qobject_cast<Picture*>(w) || qobject_cast<Rectangle*>(w))
         return new BandWidget(w, QAccessible::Graphic);
     if (qobject_cast<Panel*>(w))
-        return new BandWidget(w, QAccessible::Grouping);
+        return new BandWidget(w, QAccessible::Section);
+    // Bands and panels are sections: Qt 6.4's AT-SPI bridge shows a grouping or a pane as a
+    // "panel", which French screen readers call a dashboard ("tableau de bord"), and reads
+    // every caption inside it as a stray word.
     if (bandOf(w) == w)
         return new BandRoot(w);
     return nullptr;
@@ -513,6 +563,7 @@ public:
         , m_ownName(ownName)
     {
         control->installEventFilter(this);
+        control->setProperty(captionProperty, QVariant::fromValue<QObject*>(caption));
         connect(caption, &Label::textChanged, this, &CaptionLink::refresh);
         refresh();
     }

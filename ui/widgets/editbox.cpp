@@ -2,7 +2,9 @@
 
 #include "ui/widgets/widgetfont.h"
 
+#include <QAccessible>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -101,6 +103,19 @@ void EditBox::contextMenuEvent(QContextMenuEvent* event)
     // embedded in the scene, drawn with the band's transform and cut at the window's edge.
     const std::unique_ptr<QMenu> menu(createEditMenu());
     menu->exec(event->globalPos());
+}
+
+void EditBox::focusInEvent(QFocusEvent* event)
+{
+    const Qt::FocusReason reason = event->reason();
+    const bool selectsAll =
+        reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    if (selectsAll && QAccessible::isActive()) {
+        QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
+        QLineEdit::focusInEvent(&plain);
+        return;
+    }
+    QLineEdit::focusInEvent(event);
 }
 
 void EditBox::keyPressEvent(QKeyEvent* event)

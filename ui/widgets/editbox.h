@@ -8,7 +8,9 @@ namespace ui {
 
 // A one-line edit box of any length: white with a thin grey border that turns blue while it
 // has the focus. Its context menu is a real top-level popup, so that it shows at the pointer
-// even when the box is drawn inside a turned graphics-scene band.
+// even when the box is drawn inside a turned graphics-scene band. Reached with Tab, it selects
+// its whole text, except while an assistive technology is connected: a screen reader reads the
+// text whole anyway, and would announce the selection's removal when the box is left.
 class EditBox : public QLineEdit
 {
     Q_OBJECT
@@ -30,6 +32,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 };
 
 } // namespace ui
