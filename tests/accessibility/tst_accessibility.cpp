@@ -1080,8 +1080,16 @@ void TestAccessibility::focusComesBack()
     f.form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
     QTRY_VERIFY(edit1->hasFocus());
+    // Told last of the read-out, after the window.
+    const auto lastFocus = [] {
+        for (auto it = announced.crbegin(); it != announced.crend(); ++it) {
+            if (it->type == QAccessible::Focus)
+                return it->object.data();
+        }
+        return static_cast<QObject*>(nullptr);
+    };
     if (told)
-        QVERIFY(!announcedFor(edit1, QAccessible::Focus).isEmpty());
+        QTRY_COMPARE(lastFocus(), edit1);
     QCOMPARE(iface(f.form.get())->focusChild(), iface(edit1));
     f.keyClick(Qt::Key_Tab);
     QVERIFY(f.widget(Widget::angle)->hasFocus());
@@ -1098,7 +1106,7 @@ void TestAccessibility::focusComesBack()
     QVERIFY(!entries.isEmpty());
     QTRY_VERIFY(angle->hasFocus());
     if (told)
-        QVERIFY(!announcedFor(angle, QAccessible::Focus).isEmpty());
+        QTRY_COMPARE(lastFocus(), angle);
     QAccessible::installUpdateHandler(nullptr);
     QTest::keyClick(f.form->windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
     QVERIFY(edit1->hasFocus());
