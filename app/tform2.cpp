@@ -164,14 +164,19 @@ void TForm2::connectEvents()
             &TForm2::tramesimplifieChange);
 }
 
-// After the handlers have run: the switch's keys are announced at once, a dial's turns (a drag,
-// held keys) once they pause.
+// After the handlers have run: the switch's keys and the reset button's are announced at once, a
+// dial's turns (a drag, held keys) once they pause.
 void TForm2::announceChanges()
 {
     auto* slider = widget<ui::Slider>(Widget::positioneclairage);
     connect(slider, &ui::Slider::changed, this, [this, slider] {
         if (slider->hasFocus())
             m_changeAnnouncer->changedBy(slider);
+    });
+    auto* reset = widget<ui::PictureButton>(Widget::boutonvolant);
+    connect(reset, &ui::PictureButton::clicked, this, [this, reset] {
+        if (reset->hasFocus())
+            m_changeAnnouncer->changedBy(reset);
     });
     for (Widget name : {Widget::rotationvolant, Widget::rotationtableaudebord, Widget::rotationeclairage}) {
         auto* dial = widget<ui::Dial>(name);

@@ -1021,7 +1021,7 @@ void TestAccessibility::switchChangesAreSpokenWhereTheFocusIs()
 }
 
 // A drag on a dial, the focus elsewhere, is announced once when it pauses: the last angle with
-// its degree sign and the frame; held keys on a focused dial likewise.
+// its degree sign and the frame; held keys on a focused dial likewise; the reset button at once.
 void TestAccessibility::dialChangesAreSpokenOnceTheyPause()
 {
     WindowFixture f;
@@ -1052,9 +1052,14 @@ void TestAccessibility::dialChangesAreSpokenOnceTheyPause()
         f.keyClick(Qt::Key_PageDown);
     QCOMPARE(announcedFor(announcer, QAccessible::ObjectShow).size(), 1);
     QVERIFY(changes.announcePending());
-    QAccessible::installUpdateHandler(nullptr);
     QCOMPARE(iface(announcer)->text(QAccessible::Name), QString("-90°. données FC7C0007DB00"));
     QCOMPARE(iface(dial)->text(QAccessible::Value), QString("-90°"));
+
+    // The reset button, pressed from the keyboard, says what it reset.
+    f.widget(Widget::boutonvolant)->setFocus(Qt::BacktabFocusReason);
+    f.keyClick(Qt::Key_Space);
+    QAccessible::installUpdateHandler(nullptr);
+    QCOMPARE(iface(announcer)->text(QAccessible::Name), QString("données 00000007DB00. Angle volant 0°"));
 }
 
 // The control that had the focus has it again when the window comes back to the front and when
