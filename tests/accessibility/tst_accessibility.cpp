@@ -174,9 +174,9 @@ QStringList askEverything(QAccessibleInterface* box, Watchdog& watchdog)
     const std::pair<const char*, Ask> relations[] = {{"before", &QAccessibleTextInterface::textBeforeOffset},
                                                      {"at", &QAccessibleTextInterface::textAtOffset},
                                                      {"after", &QAccessibleTextInterface::textAfterOffset}};
-    for (QAccessible::TextBoundaryType b : {QAccessible::CharBoundary, QAccessible::WordBoundary,
-                                            QAccessible::SentenceBoundary, QAccessible::ParagraphBoundary,
-                                            QAccessible::LineBoundary, QAccessible::NoBoundary}) {
+    for (QAccessible::TextBoundaryType b :
+         {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+          QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary}) {
         for (int offset = -1; offset <= length; ++offset) {
             int start[3] = {};
             int end[3] = {};
@@ -191,12 +191,14 @@ QStringList askEverything(QAccessibleInterface* box, Watchdog& watchdog)
             }
             const QString where = QStringLiteral("%1 at %2").arg(QString::fromLatin1(boundaryName(b))).arg(offset);
             for (int r = 0; r < 3; ++r) {
-                if (start[r] < 0 || start[r] > end[r] || end[r] > length || got[r] != all.mid(start[r], end[r] - start[r]))
-                    fail(where + QStringLiteral(": %1 gave [%2, %3) \"%4\"")
-                                     .arg(QString::fromLatin1(relations[r].first))
-                                     .arg(start[r])
-                                     .arg(end[r])
-                                     .arg(got[r]));
+                if (start[r] < 0 || start[r] > end[r] || end[r] > length
+                    || got[r] != all.mid(start[r], end[r] - start[r]))
+                    fail(where
+                         + QStringLiteral(": %1 gave [%2, %3) \"%4\"")
+                               .arg(QString::fromLatin1(relations[r].first))
+                               .arg(start[r])
+                               .arg(end[r])
+                               .arg(got[r]));
             }
             const int at = offset < 0 ? length : offset;
             if (length == 0)
@@ -508,8 +510,12 @@ void TestAccessibility::screenRectanglesThroughTheTurn()
     const QPoint viewportAt = f.viewport()->mapToGlobal(QPoint(0, 0));
     const QRect client(viewportAt, f.viewport()->size());
     // Widgets of the bottom band that lie inside it, and the band itself.
-    const QList<Widget> widgets = {Widget::rotationeclairage, Widget::positioneclairage, Widget::tramesimplifie,
-                                   Widget::Panel2,  Widget::Layer3D1,   Widget::hexa,
+    const QList<Widget> widgets = {Widget::rotationeclairage,
+                                   Widget::positioneclairage,
+                                   Widget::tramesimplifie,
+                                   Widget::Panel2,
+                                   Widget::Layer3D1,
+                                   Widget::hexa,
                                    Widget::Edit1};
     for (Widget w : widgets) {
         const QByteArray what = sim::name(w).data();
@@ -662,9 +668,9 @@ void TestAccessibility::mockUpChangeAnnouncesCheckedStatesAndNewCaptions()
 
 void TestAccessibility::readOutsAnswerEveryTextQuestion_data()
 {
-    QTest::addColumn<int>("turnTo");   // the steering dial's angle (sensor mock-up)
-    QTest::addColumn<int>("position"); // the switch's position, -1: the sensor mock-up
-    QTest::addColumn<bool>("bits");    // the simplified frame
+    QTest::addColumn<int>("turnTo");    // the steering dial's angle (sensor mock-up)
+    QTest::addColumn<int>("position");  // the switch's position, -1: the sensor mock-up
+    QTest::addColumn<bool>("bits");     // the simplified frame
     QTest::addColumn<QString>("shown"); // what the read-out that matters shows
     QTest::newRow("sensor at start") << 0 << -1 << false << "0°";
     QTest::newRow("sensor at -90°") << -90 << -1 << false << "-90°";
@@ -859,8 +865,9 @@ void TestAccessibility::dialsAndResetFromTheKeyboard()
         f.keyClick(Qt::Key_Tab);
         visited << focused(f);
     }
-    QCOMPARE(visited, QStringList({"choixcapteur", "choixeclairage", "hexa", "Edit1", "angle", "boutonvolant",
-                                   "rotationvolant", "rotationtableaudebord", "choixcapteur"}));
+    QCOMPARE(visited,
+             QStringList({"choixcapteur", "choixeclairage", "hexa", "Edit1", "angle", "boutonvolant", "rotationvolant",
+                          "rotationtableaudebord", "choixcapteur"}));
     QTest::keyClick(f.form->windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
     QCOMPARE(focused(f), QString("rotationtableaudebord"));
     QTest::keyClick(f.form->windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
@@ -873,10 +880,9 @@ void TestAccessibility::dialsAndResetFromTheKeyboard()
         Qt::Key key;
         float value;
     };
-    const Step steps[] = {{Qt::Key_Right, 1},     {Qt::Key_Up, 2},        {Qt::Key_PageUp, 17},
-                          {Qt::Key_Left, 16},     {Qt::Key_Down, 15},     {Qt::Key_PageDown, 0},
-                          {Qt::Key_PageDown, -15}, {Qt::Key_Home, 0},     {Qt::Key_Home, 0},
-                          {Qt::Key_Left, -1}};
+    const Step steps[] = {{Qt::Key_Right, 1}, {Qt::Key_Up, 2},       {Qt::Key_PageUp, 17},    {Qt::Key_Left, 16},
+                          {Qt::Key_Down, 15}, {Qt::Key_PageDown, 0}, {Qt::Key_PageDown, -15}, {Qt::Key_Home, 0},
+                          {Qt::Key_Home, 0},  {Qt::Key_Left, -1}};
     for (const Step& step : steps) {
         f.keyClick(step.key);
         reference.dragDial(Widget::rotationvolant, step.value);

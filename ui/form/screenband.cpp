@@ -91,7 +91,8 @@ protected:
         }
         // From the keyboard, the request is for the widget holding the focus.
         QWidget* focused = root->focusWidget();
-        QWidget* receiver = event->reason() == QGraphicsSceneContextMenuEvent::Keyboard && focused && focused->hasFocus()
+        QWidget* receiver =
+            event->reason() == QGraphicsSceneContextMenuEvent::Keyboard && focused && focused->hasFocus()
             ? focused
             : root->childAt(event->pos().toPoint());
         if (!receiver)
