@@ -1,5 +1,6 @@
 #include "app/tform2.h"
 
+#include <QAccessible>
 #include <QGraphicsProxyWidget>
 #include <QIcon>
 #include <QPixmap>
@@ -74,7 +75,11 @@ TForm2::TForm2(QWidget* parent, ui::AnimationClock* clock)
     layoutBands();
     connect(this, &ui::Form3D::clientResized, this, &TForm2::layoutBands);
 
-    createAnimations(clock ? *clock : ui::AnimationClock::instance());
+    ui::AnimationClock& animationClock = clock ? *clock : ui::AnimationClock::instance();
+    // A screen reader's questions are answered between the frames of the turns, not after them
+    // (under a software renderer on a loaded machine, a mock-up change was spoken 3 s late).
+    animationClock.setPacing([] { return QAccessible::isActive(); });
+    createAnimations(animationClock);
     activateLinks();
     connectEvents();
     Form3DCreate();

@@ -1035,6 +1035,8 @@ void TestAccessibility::dialChangesAreSpokenOnceTheyPause()
     if (!eventsAnnounced())
         QSKIP("Qt's accessibility is not active: no assistive-technology bus (dbus-run-session, at-spi2-core)");
     ui::ChangeAnnouncer& changes = f.form->changeAnnouncer();
+    // The pause is what the test decides, whatever the machine's speed.
+    changes.setPause(3'600'000);
     ui::Announcer* announcer = changes.announcer();
     f.keyClick(Qt::Key_Tab);
     QVERIFY(f.widget(Widget::choixcapteur)->hasFocus());

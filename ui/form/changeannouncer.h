@@ -38,6 +38,9 @@ public:
     void changingBy(QWidget* control);
     // Announces at once what waits for a pause; false when nothing waits.
     bool announcePending();
+    // The pause, pauseMs unless set (a test that announces through announcePending() sets a
+    // long one).
+    void setPause(int ms) { m_pause.setInterval(ms); }
 
     Announcer* announcer() const { return m_announcer; }
 
