@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -542,6 +543,23 @@ void TestAccessibility::screenRectanglesThroughTheTurn()
         QAccessibleInterface* at = iface(f.form.get())->childAt(r.center().x(), r.center().y());
         QVERIFY2(at && at->object() == f.widget(Widget::Layer3D1), what);
     }
+    if (edgeOn)
+        return;
+    // A read-out's characters lie inside it, left to right, and each is found again at its
+    // own place.
+    QAccessibleInterface* data = iface(f.widget(Widget::hexa));
+    QAccessibleTextInterface* text = data->textInterface();
+    int left = std::numeric_limits<int>::min();
+    for (int i = 0; i < text->characterCount(); ++i) {
+        const QRect c = text->characterRect(i);
+        const QByteArray where = QByteArray::number(i) + ": " + shown(c) + " in " + shown(data->rect());
+        QVERIFY2(!c.isEmpty() && data->rect().adjusted(-1, -1, 1, 1).contains(c), where);
+        QVERIFY2(c.center().x() > left, where);
+        left = c.center().x();
+        QCOMPARE(text->offsetAtPoint(c.center()), i);
+    }
+    QCOMPARE(text->characterRect(text->characterCount()), QRect());
+    QCOMPARE(text->offsetAtPoint(data->rect().topLeft() - QPoint(5, 5)), -1);
 }
 
 // A tool can act for the student: check a radio button, press the reset button, turn a dial
