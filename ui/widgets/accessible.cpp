@@ -15,6 +15,7 @@
 
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QFontInfo>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -400,7 +401,8 @@ public:
     {
         *startOffset = 0;
         *endOffset = characterCount();
-        const QFont font = box()->font();
+        // The font as drawn: the bands' font is sized in pixels, which QFontInfo gives in points.
+        const QFontInfo font(box()->font());
         return QStringLiteral("font-family:\"%1\";font-size:%2pt;font-weight:%3;")
             .arg(font.family())
             .arg(font.pointSizeF())
