@@ -97,7 +97,15 @@ class Session:
                 p.wait(10)
             except subprocess.TimeoutExpired:
                 p.kill()
-        # speech-dispatcher was started by Orca and outlives it; it leaves within its idle time.
+        # speech-dispatcher and its voice were started by Orca and outlive it: they are the
+        # processes that name this session's folder.
+        for pid in os.listdir("/proc"):
+            try:
+                with open("/proc/%s/cmdline" % pid, "rb") as f:
+                    if self.dir.encode() in f.read():
+                        os.kill(int(pid), signal.SIGTERM)
+            except (OSError, ValueError):
+                pass
         shutil.rmtree(self.dir, ignore_errors=True)
 
     def said(self):
