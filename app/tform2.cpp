@@ -1,5 +1,6 @@
 #include "app/tform2.h"
 
+#include <QAccessible>
 #include <QGraphicsProxyWidget>
 #include <QIcon>
 #include <QPixmap>
@@ -18,6 +19,7 @@
 #include "ui/anim/floatanimation.h"
 #include "ui/anim/propertylink.h"
 #include "ui/form/accessibleview.h"
+#include "ui/form/changeannouncer.h"
 #include "ui/form/screenband.h"
 #include "ui/scene/node.h"
 #include "ui/widgets/accessible.h"
@@ -75,7 +77,11 @@ TForm2::TForm2(QWidget* parent, ui::AnimationClock* clock)
     layoutBands();
     connect(this, &ui::Form3D::clientResized, this, &TForm2::layoutBands);
 
-    createAnimations(clock ? *clock : ui::AnimationClock::instance());
+    ui::AnimationClock& animationClock = clock ? *clock : ui::AnimationClock::instance();
+    // A screen reader's questions are answered between the frames of the turns, not after them
+    // (under a software renderer on a loaded machine, a mock-up change was spoken 3 s late).
+    animationClock.setPacing([] { return QAccessible::isActive(); });
+    createAnimations(animationClock);
     activateLinks();
     connectEvents();
     Form3DCreate();
@@ -88,6 +94,8 @@ TForm2::TForm2(QWidget* parent, ui::AnimationClock* clock)
         ++afterTopBand;
     order.insert(afterTopBand, static_cast<QWidget*>(m_busFrame->button()));
     tabCycle().setOrder(order);
+    m_changeAnnouncer = new ui::ChangeAnnouncer(this);
+    announceChanges();
 }
 
 TForm2::~TForm2()
@@ -170,6 +178,26 @@ void TForm2::connectEvents()
             &TForm2::tramecompleteChange);
     connect(widget<ui::RadioButton>(Widget::tramesimplifie), &ui::RadioButton::changed, this,
             &TForm2::tramesimplifieChange);
+}
+
+// After the handlers have run: the switch's keys and the reset button's are announced at once, a
+// dial's turns (a drag, held keys) once they pause.
+void TForm2::announceChanges()
+{
+    auto* slider = widget<ui::Slider>(Widget::positioneclairage);
+    connect(slider, &ui::Slider::changed, this, [this, slider] {
+        if (slider->hasFocus())
+            m_changeAnnouncer->changedBy(slider);
+    });
+    auto* reset = widget<ui::PictureButton>(Widget::boutonvolant);
+    connect(reset, &ui::PictureButton::clicked, this, [this, reset] {
+        if (reset->hasFocus())
+            m_changeAnnouncer->changedBy(reset);
+    });
+    for (Widget name : {Widget::rotationvolant, Widget::rotationtableaudebord, Widget::rotationeclairage}) {
+        auto* dial = widget<ui::Dial>(name);
+        connect(dial, &ui::Dial::userChanged, this, [this, dial] { m_changeAnnouncer->changingBy(dial); });
+    }
 }
 
 // Handlers

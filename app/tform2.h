@@ -15,6 +15,7 @@
 namespace ui {
 class AnimationClock;
 class BitmapAnimation;
+class ChangeAnnouncer;
 class FloatAnimation;
 class Material;
 class Node;
@@ -66,6 +67,8 @@ public:
     const ui::Material* material(sim::Material m) const;
     ui::FloatAnimation& floatAnimation(sim::Animation a) const;
     ui::BitmapAnimation& bitmapAnimation(sim::Animation a) const;
+    // What a screen reader's user hears of the changes made with the dials and the switch.
+    ui::ChangeAnnouncer& changeAnnouncer() const { return *m_changeAnnouncer; }
 
     // Component operations used by the handlers.
     void setText(sim::Widget, std::string_view text) override;
@@ -88,6 +91,7 @@ private:
     void createAnimations(ui::AnimationClock& clock);
     void activateLinks();
     void connectEvents();
+    void announceChanges();
     void layoutBands();
     void setLayer3D1RotationX(float degrees);
 
@@ -100,4 +104,5 @@ private:
     std::array<ui::BitmapAnimation*, 2> m_bitmapAnimations{};
     std::array<ui::PropertyLink*, 3> m_links{};
     BusFrameLink* m_busFrame = nullptr;
+    ui::ChangeAnnouncer* m_changeAnnouncer = nullptr;
 };

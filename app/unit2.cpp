@@ -165,6 +165,23 @@ QList<QWidget*> focusOrder(const Widgets& widgets, sim::Widget band)
     return order;
 }
 
+// The controls of a band worked with the pointer only (dials, picture buttons), from left to
+// right: they take the focus from Tab while an assistive technology is connected, after the
+// band's focusable widgets.
+QList<QWidget*> pointerOnlyOrder(const Widgets& widgets, sim::Widget band)
+{
+    std::vector<std::pair<int, QWidget*>> found;
+    for (const WidgetDesign& d : sim::storedDesign) {
+        if (sim::bandOf(d.name) == band && (d.kind == Kind::Dial || d.kind == Kind::PictureButton))
+            found.emplace_back(d.x, widgets[std::size_t(d.name)]);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<QWidget*> order;
+    for (const auto& entry : found)
+        order.append(entry.second);
+    return order;
+}
+
 // Each band's own focus chain follows the same order (a radio button's arrow keys walk it).
 void chainTabOrder(const Widgets& widgets, sim::Widget band)
 {
@@ -211,7 +228,10 @@ Widgets createWidgets()
 
 QList<QWidget*> tabCycle(const Widgets& widgets)
 {
-    return focusOrder(widgets, sim::Widget::Layer3D2) + focusOrder(widgets, sim::Widget::Layer3D1);
+    QList<QWidget*> cycle;
+    for (sim::Widget band : {sim::Widget::Layer3D2, sim::Widget::Layer3D1})
+        cycle += focusOrder(widgets, band) + pointerOnlyOrder(widgets, band);
+    return cycle;
 }
 
 } // namespace unit2

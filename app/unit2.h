@@ -39,7 +39,8 @@ using Widgets = std::array<QWidget*, sim::widgetCount>;
 Widgets createWidgets();
 
 // The focusable widgets in the order Tab visits them: the top band, then the bottom band, each
-// in its tab orders, a panel's widgets at the panel's place.
+// in its tab orders, a panel's widgets at the panel's place, then its dials and picture buttons
+// from left to right (which Tab reaches only while an assistive technology is connected).
 QList<QWidget*> tabCycle(const Widgets& widgets);
 
 } // namespace unit2

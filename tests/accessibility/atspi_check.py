@@ -3,8 +3,9 @@
 
 Starts the program with Qt's accessibility bridge on, finds it on the bus, and checks what a
 screen reader would say of both mock-ups: every control's role, name and value, one window
-holding both bands. Then turns the steering dial with the pointer and checks that the new frame
-is announced, and changes mock-up with the pointer. Prints the tree it read.
+holding both bands; every boundary question of every read-out's text answered. Then turns the
+steering dial with the pointer and checks that the new frame is announced, and changes mock-up
+with the pointer. Prints the tree it read.
 
 Usage: atspi_check.py PROGRAM. Run it inside atspi-session, on an X display. Exits 77 (skipped)
 when the AT-SPI bus, pyatspi or the display is missing.
@@ -157,6 +158,34 @@ def expect(found, role, name, value_of=None, text_of=None, checked=None, descrip
     return o
 
 
+BOUNDARIES = (pyatspi.TEXT_BOUNDARY_CHAR, pyatspi.TEXT_BOUNDARY_WORD_START, pyatspi.TEXT_BOUNDARY_WORD_END,
+              pyatspi.TEXT_BOUNDARY_SENTENCE_START, pyatspi.TEXT_BOUNDARY_SENTENCE_END,
+              pyatspi.TEXT_BOUNDARY_LINE_START, pyatspi.TEXT_BOUNDARY_LINE_END)
+
+
+def ask_every_text_question(window):
+    for _, o in walk(window):
+        if o.getRoleName() != "text" or not showing(o):
+            continue
+        t = o.queryText()
+        whole = t.getText(0, -1)
+        n = t.characterCount
+        wrong = []
+        try:
+            for offset in range(0, n + 1):
+                for b in BOUNDARIES:
+                    for ask in (t.getTextBeforeOffset, t.getTextAtOffset, t.getTextAfterOffset):
+                        got, start, end = ask(offset, b)
+                        if not (0 <= start <= end <= n) or got != whole[start:end]:
+                            wrong.append("%s(%d, %s) = %r [%d, %d)" % (ask.__name__, offset, b, got, start, end))
+                _, start, end = t.getAttributeRun(offset, False)
+                if (start, end) != (0, n):
+                    wrong.append("attribute run at %d is [%d, %d)" % (offset, start, end))
+        except Exception as e:  # a time-out: the program did not answer
+            wrong.append("no answer: %s" % e)
+        check(not wrong, "%r (%r): every boundary question at every offset answered %s" % (o.name, whole, wrong[:3]))
+
+
 def centre(o):
     e = extents(o)
     return e.x + e.width // 2, e.y + e.height // 2
@@ -199,6 +228,15 @@ def main():
         if steering is not None:
             v = value(steering)
             check(v.minimumValue == -180 and v.maximumValue == 180, "the dial runs from -180 to 180")
+
+        # Every boundary question at every offset of every shown read-out returns, with the
+        # whole text and one run of attributes over it; asked at -90°, whose text starts with a
+        # sign and ends with "°". A question that never returns fails on the bus's time-out.
+        if steering is not None:
+            steering.queryValue().currentValue = -90.0
+            pump(1, lambda: text(found.get(("text", "Angle volant"))) == "-90°")
+            expect(found, "text", "Angle volant", text_of="-90°")
+        ask_every_text_question(window)
 
         # Turning the dial with the pointer: the new frame is announced on the data field.
         announced = []

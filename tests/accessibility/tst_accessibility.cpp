@@ -8,8 +8,20 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <mutex>
+#include <string>
+#include <thread>
+
 #include "tests/app/windowfixture.h"
+#include "ui/form/changeannouncer.h"
+#include "ui/widgets/announcer.h"
 #include "ui/widgets/picturebutton.h"
+#include "ui/widgets/textboundaries.h"
 
 using sim::Widget;
 
@@ -81,6 +93,161 @@ int indexOf(QObject* object, QAccessible::Event type, const QString& text = {})
     return -1;
 }
 
+// Ends the program with a message when a question asked through it gets no answer within the
+// limit: a question that never returns (an endless loop in a text interface) fails the test
+// instead of hanging it.
+class Watchdog
+{
+public:
+    explicit Watchdog(std::chrono::seconds limit)
+        : m_thread([this, limit] { watch(limit); })
+    {}
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_finished = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    // The question about to be asked.
+    void asking(std::string question)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_question = std::move(question);
+            ++m_asked;
+        }
+        m_changed.notify_all();
+    }
+
+private:
+    void watch(std::chrono::seconds limit)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_finished) {
+            const quint64 asked = m_asked;
+            if (!m_changed.wait_for(lock, limit, [&] { return m_finished || m_asked != asked; })) {
+                std::fprintf(stderr, "FAIL: no answer within %lld s to: %s\n", static_cast<long long>(limit.count()),
+                             m_question.c_str());
+                std::fflush(stderr);
+                std::abort();
+            }
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::string m_question = "(none yet)";
+    quint64 m_asked = 0;
+    bool m_finished = false;
+    std::thread m_thread;
+};
+
+const char* boundaryName(QAccessible::TextBoundaryType b)
+{
+    switch (b) {
+    case QAccessible::CharBoundary: return "character";
+    case QAccessible::WordBoundary: return "word";
+    case QAccessible::SentenceBoundary: return "sentence";
+    case QAccessible::ParagraphBoundary: return "paragraph";
+    case QAccessible::LineBoundary: return "line";
+    case QAccessible::NoBoundary: break;
+    }
+    return "no boundary";
+}
+
+// Every boundary question at every offset of the box's current text, each answered in time and
+// consistent with the text. Returns what is wrong, empty when nothing.
+QStringList askEverything(QAccessibleInterface* box, Watchdog& watchdog)
+{
+    QStringList wrong;
+    QAccessibleTextInterface* t = box->textInterface();
+    const QString name = box->text(QAccessible::Name);
+    const QString all = box->text(QAccessible::Value);
+    const int length = int(all.size());
+    const auto fail = [&](const QString& what) { wrong << QStringLiteral("%1 \"%2\": %3").arg(name, all, what); };
+    if (t->characterCount() != length || t->text(0, -1) != all || t->text(0, length) != all)
+        fail(QStringLiteral("the whole text is not read back"));
+
+    using Ask = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int*, int*) const;
+    const std::pair<const char*, Ask> relations[] = {{"before", &QAccessibleTextInterface::textBeforeOffset},
+                                                     {"at", &QAccessibleTextInterface::textAtOffset},
+                                                     {"after", &QAccessibleTextInterface::textAfterOffset}};
+    for (QAccessible::TextBoundaryType b :
+         {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+          QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary}) {
+        for (int offset = -1; offset <= length; ++offset) {
+            int start[3] = {};
+            int end[3] = {};
+            QString got[3];
+            for (int r = 0; r < 3; ++r) {
+                watchdog.asking(QStringLiteral("%1 %2 offset %3 of \"%4\"")
+                                    .arg(QString::fromLatin1(relations[r].first), QString::fromLatin1(boundaryName(b)))
+                                    .arg(offset)
+                                    .arg(all)
+                                    .toStdString());
+                got[r] = (t->*relations[r].second)(offset, b, &start[r], &end[r]);
+            }
+            const QString where = QStringLiteral("%1 at %2").arg(QString::fromLatin1(boundaryName(b))).arg(offset);
+            for (int r = 0; r < 3; ++r) {
+                if (start[r] < 0 || start[r] > end[r] || end[r] > length
+                    || got[r] != all.mid(start[r], end[r] - start[r]))
+                    fail(where
+                         + QStringLiteral(": %1 gave [%2, %3) \"%4\"")
+                               .arg(QString::fromLatin1(relations[r].first))
+                               .arg(start[r])
+                               .arg(end[r])
+                               .arg(got[r]));
+            }
+            const int at = offset < 0 ? length : offset;
+            if (length == 0)
+                continue;
+            // The item at an offset holds it; at the end a character is empty and any other
+            // item is the last one.
+            const bool holds = at < length ? start[1] <= at && at < end[1]
+                                           : (b == QAccessible::CharBoundary ? start[1] == length && end[1] == length
+                                                                             : end[1] == length && start[1] < length);
+            if (!holds)
+                fail(where + QStringLiteral(": the item [%1, %2) does not hold it").arg(start[1]).arg(end[1]));
+            // The items before and after touch it.
+            if (at < length && ((start[0] < start[1] && end[0] != start[1]) || (end[2] > end[1] && start[2] != end[1])))
+                fail(where + QStringLiteral(": the items around [%1, %2) do not touch it").arg(start[1]).arg(end[1]));
+            if ((b == QAccessible::LineBoundary || b == QAccessible::ParagraphBoundary || b == QAccessible::NoBoundary)
+                && got[1] != all)
+                fail(where + QStringLiteral(": a one-line box's line is its whole text"));
+            if (b == QAccessible::WordBoundary && got[1].trimmed().contains(QLatin1Char(' ')))
+                fail(where + QStringLiteral(": the word \"%1\" holds a space").arg(got[1]));
+        }
+        // Item after item from the start, the whole text once over.
+        QString joined;
+        int startOfItem = 0;
+        int endOfItem = 0;
+        joined = t->textAtOffset(0, b, &startOfItem, &endOfItem);
+        for (int steps = 0; endOfItem < length && steps <= length; ++steps) {
+            int s = 0;
+            int e = 0;
+            joined += t->textAfterOffset(startOfItem, b, &s, &e);
+            if (e <= endOfItem)
+                break;
+            startOfItem = s;
+            endOfItem = e;
+        }
+        if (joined != all)
+            fail(QStringLiteral("%1 after %1 gives \"%2\"").arg(QString::fromLatin1(boundaryName(b)), joined));
+    }
+    // One run of attributes over the whole text, from any offset.
+    for (int offset = 0; offset <= length; ++offset) {
+        int s = -1;
+        int e = -1;
+        t->attributes(offset, &s, &e);
+        if (s != 0 || e != length)
+            fail(QStringLiteral("the attributes at %1 run over [%2, %3)").arg(offset).arg(s).arg(e));
+    }
+    return wrong;
+}
+
 } // namespace
 
 class TestAccessibility : public QObject
@@ -98,6 +265,17 @@ private slots:
     void dialDragAnnouncesTheValueAndTheNewFrame();
     void sliderKeyAnnouncesTheLightingState();
     void mockUpChangeAnnouncesCheckedStatesAndNewCaptions();
+    void readOutsAnswerEveryTextQuestion_data();
+    void readOutsAnswerEveryTextQuestion();
+    void readOutTextBoundaries_data();
+    void readOutTextBoundaries();
+    void hiddenOrDisabledControlsRefuseActions();
+    void dialsAndResetFromTheKeyboard();
+    void pointerOnlyControlsFollowTheAssistiveTechnology();
+    void captionsLabelTheirControls();
+    void switchChangesAreSpokenWhereTheFocusIs();
+    void dialChangesAreSpokenOnceTheyPause();
+    void focusComesBack();
 
 private:
     // Events are passed on only while Qt's accessibility is active, which its platform bridge
@@ -137,9 +315,9 @@ void TestAccessibility::controls_data()
     const Setup lighting = Setup::lighting;
     const Setup simplified = Setup::lightingSimplifiedDippedBeam;
     // clang-format off
-    row("sensor: window's bottom band", sensor, Widget::Layer3D1, R::Pane, "Simulateur capteur numérique angle volant", "", true);
-    row("sensor: top band", sensor, Widget::Layer3D2, R::Pane, "Choix de la maquette", "", true);
-    row("sensor: mock-up choice", sensor, Widget::Panel3, R::Grouping, "Sélectionner la maquette", "", true);
+    row("sensor: window's bottom band", sensor, Widget::Layer3D1, R::Section, "Simulateur capteur numérique angle volant", "", true);
+    row("sensor: top band", sensor, Widget::Layer3D2, R::Section, "Choix de la maquette", "", true);
+    row("sensor: mock-up choice", sensor, Widget::Panel3, R::Section, "Sélectionner la maquette", "", true);
     row("sensor: sensor choice", sensor, Widget::choixcapteur, R::RadioButton, "Capteur angle volant", "", true, 1);
     row("sensor: lighting choice", sensor, Widget::choixeclairage, R::RadioButton, "Circuit signalisation", "", true, 0);
     row("sensor: steering dial", sensor, Widget::rotationvolant, R::Dial, "Rotation volant", "0°", true);
@@ -149,13 +327,13 @@ void TestAccessibility::controls_data()
     row("sensor: angle", sensor, Widget::angle, R::EditableText, "Angle volant", "0°", true);
     row("sensor: identifier", sensor, Widget::Edit1, R::EditableText, "Ident", "305", true);
     row("sensor: data", sensor, Widget::hexa, R::EditableText, "données", "00000007DB00", true);
-    row("sensor: read-outs", sensor, Widget::Panel2, R::Grouping, "Trame", "", true);
+    row("sensor: read-outs", sensor, Widget::Panel2, R::Section, "Trame", "", true);
     row("sensor: caption", sensor, Widget::Label1, R::StaticText, "Rotation volant", "", true);
     row("sensor: switch", sensor, Widget::positioneclairage, R::Slider, "Commodo éclairage (actionner le curseur pour allumer)", "Feux éteints", false);
     row("sensor: side-light tell-tale", sensor, Widget::temoinveilleuse, R::Graphic, "Témoin feux de position", "", false);
     row("sensor: frame display", sensor, Widget::tramecomplete, R::RadioButton, "Trame complète (hexa)", "", false, 1);
 
-    row("lighting: bottom band", lighting, Widget::Layer3D1, R::Pane, "Simulateur circuit éclairage", "", true);
+    row("lighting: bottom band", lighting, Widget::Layer3D1, R::Section, "Simulateur circuit éclairage", "", true);
     row("lighting: lighting choice", lighting, Widget::choixeclairage, R::RadioButton, "Circuit signalisation", "", true, 1);
     row("lighting: sensor choice", lighting, Widget::choixcapteur, R::RadioButton, "Capteur angle volant", "", true, 0);
     row("lighting: lighting dial", lighting, Widget::rotationeclairage, R::Dial, "Rotation support éclairage", "180°", true);
@@ -204,8 +382,10 @@ void TestAccessibility::controls()
     if (checked >= 0)
         QCOMPARE(int(state.checked), checked);
     // The kinds a student can reach with the keyboard say so.
-    const bool focusable =
-        role == QAccessible::EditableText || role == QAccessible::Slider || role == QAccessible::RadioButton;
+    // The dials and the reset button only while an assistive technology is connected.
+    const bool focusable = role == QAccessible::EditableText || role == QAccessible::Slider
+        || role == QAccessible::RadioButton
+        || (QAccessible::isActive() && (role == QAccessible::Dial || role == QAccessible::PushButton));
     QCOMPARE(bool(state.focusable), focusable);
 
     QAccessibleValueInterface* v = a->valueInterface();
@@ -220,7 +400,7 @@ void TestAccessibility::controls()
         QCOMPARE(v->minimumStepSize().toDouble(), 1.0);
         QCOMPARE(v->currentValue().toDouble(), double(f.form->sliderValue(widget)));
     }
-    // Edit boxes keep Qt's own text interfaces: a screen reader reads and edits their text.
+    // A screen reader reads and edits the edit boxes' text.
     if (role == QAccessible::EditableText) {
         QVERIFY(a->textInterface() && a->editableTextInterface());
         QCOMPARE(a->textInterface()->text(0, a->textInterface()->characterCount()), value);
@@ -294,10 +474,8 @@ void TestAccessibility::oneTreeInBandOrder()
         while (top->parent() && top->parent() != app)
             top = top->parent();
         QCOMPARE(top, window);
-        // Qt's own edit-box interface names the band's hidden window; the kinds' interfaces
-        // name the window the band is seen in.
-        if (d.kind != sim::Kind::EditBox)
-            QCOMPARE(a->window(), f.form->windowHandle());
+        // The window the band is seen in.
+        QCOMPARE(a->window(), f.form->windowHandle());
     }
     // Within a band, its widgets in paint order.
     QAccessibleInterface* panel = iface(f.widget(Widget::Panel2));
@@ -332,13 +510,14 @@ void TestAccessibility::screenRectanglesThroughTheTurn()
 
     const QPoint viewportAt = f.viewport()->mapToGlobal(QPoint(0, 0));
     const QRect client(viewportAt, f.viewport()->size());
-    // Widgets of the bottom band that lie inside it, and the band itself. Edit boxes keep Qt's
-    // own interface, whose rectangle is the box's unturned size at its mapped top-left corner:
-    // exact at rest only.
-    QList<Widget> widgets = {Widget::rotationeclairage, Widget::positioneclairage, Widget::tramesimplifie,
-                             Widget::Panel2, Widget::Layer3D1};
-    if (msIntoTheTurn >= 3000)
-        widgets << Widget::hexa << Widget::Edit1;
+    // Widgets of the bottom band that lie inside it, and the band itself.
+    const QList<Widget> widgets = {Widget::rotationeclairage,
+                                   Widget::positioneclairage,
+                                   Widget::tramesimplifie,
+                                   Widget::Panel2,
+                                   Widget::Layer3D1,
+                                   Widget::hexa,
+                                   Widget::Edit1};
     for (Widget w : widgets) {
         const QByteArray what = sim::name(w).data();
         QAccessibleInterface* a = iface(f.widget(w));
@@ -364,6 +543,23 @@ void TestAccessibility::screenRectanglesThroughTheTurn()
         QAccessibleInterface* at = iface(f.form.get())->childAt(r.center().x(), r.center().y());
         QVERIFY2(at && at->object() == f.widget(Widget::Layer3D1), what);
     }
+    if (edgeOn)
+        return;
+    // A read-out's characters lie inside it, left to right, and each is found again at its
+    // own place.
+    QAccessibleInterface* data = iface(f.widget(Widget::hexa));
+    QAccessibleTextInterface* text = data->textInterface();
+    int left = std::numeric_limits<int>::min();
+    for (int i = 0; i < text->characterCount(); ++i) {
+        const QRect c = text->characterRect(i);
+        const QByteArray where = QByteArray::number(i) + ": " + shown(c) + " in " + shown(data->rect());
+        QVERIFY2(!c.isEmpty() && data->rect().adjusted(-1, -1, 1, 1).contains(c), where);
+        QVERIFY2(c.center().x() > left, where);
+        left = c.center().x();
+        QCOMPARE(text->offsetAtPoint(c.center()), i);
+    }
+    QCOMPARE(text->characterRect(text->characterCount()), QRect());
+    QCOMPARE(text->offsetAtPoint(data->rect().topLeft() - QPoint(5, 5)), -1);
 }
 
 // A tool can act for the student: check a radio button, press the reset button, turn a dial
@@ -486,6 +682,465 @@ void TestAccessibility::mockUpChangeAnnouncesCheckedStatesAndNewCaptions()
             || !announcedFor(f.widget(Widget::fondcurseur), QAccessible::ObjectShow).isEmpty());
     QVERIFY(!announcedFor(f.widget(Widget::rotationvolant), QAccessible::ObjectHide).isEmpty());
     QVERIFY(indexOf(f.widget(Widget::Edit1), QAccessible::TextUpdated, "094") >= 0);
+}
+
+void TestAccessibility::readOutsAnswerEveryTextQuestion_data()
+{
+    QTest::addColumn<int>("turnTo");    // the steering dial's angle (sensor mock-up)
+    QTest::addColumn<int>("position");  // the switch's position, -1: the sensor mock-up
+    QTest::addColumn<bool>("bits");     // the simplified frame
+    QTest::addColumn<QString>("shown"); // what the read-out that matters shows
+    QTest::newRow("sensor at start") << 0 << -1 << false << "0°";
+    QTest::newRow("sensor at -90°") << -90 << -1 << false << "-90°";
+    QTest::newRow("sensor at 180°") << 180 << -1 << false << "180°";
+    QTest::newRow("sensor at -7°") << -7 << -1 << false << "-7°";
+    const char* hex[] = {"0000000000", "4000080000", "8000100000", "0800300000"};
+    const char* bits[] = {"1111110000000", "1111110000100", "1111110001000", "1111110010000"};
+    for (int p = 0; p < 4; ++p) {
+        QTest::addRow("lighting %d, hexadecimal", p) << 0 << p << false << hex[p];
+        QTest::addRow("lighting %d, bits", p) << 0 << p << true << bits[p];
+    }
+}
+
+// Every boundary question at every offset of every read-out, shown or not, returns in time
+// with an answer that fits the text.
+void TestAccessibility::readOutsAnswerEveryTextQuestion()
+{
+    QFETCH(int, turnTo);
+    QFETCH(int, position);
+    QFETCH(bool, bits);
+    QFETCH(QString, shown);
+
+    WindowFixture f;
+    QVERIFY(f.show());
+    Widget matters = Widget::angle;
+    if (position >= 0) {
+        reach(f, Setup::lighting);
+        if (bits)
+            f.click(f.centreOf(Widget::tramesimplifie));
+        f.form->setSliderValue(Widget::positioneclairage, float(position));
+        matters = bits ? Widget::binaire : Widget::hexa;
+    } else {
+        iface(f.widget(Widget::rotationvolant))->valueInterface()->setCurrentValue(double(turnTo));
+    }
+    QCOMPARE(f.form->widget<ui::EditBox>(matters)->text(), shown);
+
+    Watchdog watchdog(std::chrono::seconds(10));
+    QStringList wrong;
+    for (Widget w : {Widget::nomeclairage, Widget::hexa, Widget::Edit1, Widget::angle, Widget::binaire})
+        wrong += askEverything(iface(f.widget(w)), watchdog);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+}
+
+void TestAccessibility::readOutTextBoundaries_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QAccessible::TextBoundaryType>("boundary");
+    QTest::addColumn<int>("relation"); // -1 before, 0 at, 1 after
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+
+    const auto C = QAccessible::CharBoundary;
+    const auto W = QAccessible::WordBoundary;
+    const auto S = QAccessible::SentenceBoundary;
+    const auto L = QAccessible::LineBoundary;
+    // clang-format off
+    QTest::newRow("sign first: the word at 0") << "-90°" << W << 0 << 0 << "-90°" << 0 << 4;
+    QTest::newRow("sign first: the character at 0") << "-90°" << C << 0 << 0 << "-" << 0 << 1;
+    QTest::newRow("degree last: no character at the end") << "-90°" << C << 0 << 4 << "" << 4 << 4;
+    QTest::newRow("degree last: the character before the end") << "-90°" << C << -1 << 4 << "°" << 3 << 4;
+    QTest::newRow("degree last: the word at the end") << "-90°" << W << 0 << 4 << "-90°" << 0 << 4;
+    QTest::newRow("end as -1") << "-90°" << W << 0 << -1 << "-90°" << 0 << 4;
+    QTest::newRow("digit last: the line at the end") << "00000007DB00" << L << 0 << 12 << "00000007DB00" << 0 << 12;
+    QTest::newRow("spaces round: leading spaces") << " -90° " << W << 0 << 0 << " " << 0 << 1;
+    QTest::newRow("spaces round: the word keeps its space") << " -90° " << W << 0 << 3 << "-90° " << 1 << 6;
+    QTest::newRow("words: at") << "feux de croisement" << W << 0 << 6 << "de " << 5 << 8;
+    QTest::newRow("words: before") << "feux de croisement" << W << -1 << 6 << "feux " << 0 << 5;
+    QTest::newRow("words: after") << "feux de croisement" << W << 1 << 6 << "croisement" << 8 << 18;
+    QTest::newRow("words: nothing after the last") << "feux de croisement" << W << 1 << 18 << "" << 18 << 18;
+    QTest::newRow("words: nothing before the first") << "feux de croisement" << W << -1 << 2 << "" << 0 << 0;
+    QTest::newRow("sentences") << "Feux éteints. Puis" << S << 0 << 3 << "Feux éteints. " << 0 << 14;
+    QTest::newRow("empty: character") << "" << C << 0 << 0 << "" << 0 << 0;
+    QTest::newRow("empty: word") << "" << W << 0 << 0 << "" << 0 << 0;
+    QTest::newRow("outside the text") << "305" << C << 0 << 4 << "" << -1 << -1;
+    // clang-format on
+}
+
+void TestAccessibility::readOutTextBoundaries()
+{
+    QFETCH(QString, text);
+    QFETCH(QAccessible::TextBoundaryType, boundary);
+    QFETCH(int, relation);
+    QFETCH(int, offset);
+    QFETCH(QString, expected);
+    QFETCH(int, start);
+    QFETCH(int, end);
+
+    WindowFixture f;
+    QVERIFY(f.show());
+    f.form->widget<ui::EditBox>(Widget::hexa)->setText(text);
+    QAccessibleTextInterface* t = iface(f.widget(Widget::hexa))->textInterface();
+    Watchdog watchdog(std::chrono::seconds(10));
+    watchdog.asking("the row's question");
+    int s = -2;
+    int e = -2;
+    const QString got = relation < 0 ? t->textBeforeOffset(offset, boundary, &s, &e)
+        : relation > 0               ? t->textAfterOffset(offset, boundary, &s, &e)
+                                     : t->textAtOffset(offset, boundary, &s, &e);
+    QCOMPARE(got, expected);
+    QCOMPARE(s, start);
+    QCOMPARE(e, end);
+}
+
+// What no pointer can reach, no tool can work: hidden and disabled controls say so and ignore
+// actions, values and edits.
+void TestAccessibility::hiddenOrDisabledControlsRefuseActions()
+{
+    WindowFixture f;
+    QVERIFY(f.show());
+    sim::HeadlessForm reference;
+
+    // Hidden in the sensor mock-up.
+    QAccessibleInterface* bits = iface(f.widget(Widget::tramesimplifie));
+    QVERIFY(bits->state().invisible);
+    QVERIFY(bits->actionInterface()->actionNames().isEmpty());
+    bits->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    bits->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(iface(f.widget(Widget::rotationeclairage))->state().invisible);
+    iface(f.widget(Widget::rotationeclairage))->valueInterface()->setCurrentValue(90.0);
+    iface(f.widget(Widget::positioneclairage))->valueInterface()->setCurrentValue(3.0);
+    QAccessibleInterface* binaire = iface(f.widget(Widget::binaire));
+    binaire->editableTextInterface()->insertText(0, QStringLiteral("1"));
+    binaire->editableTextInterface()->deleteText(0, 3);
+    binaire->setText(QAccessible::Value, QStringLiteral("0"));
+    QCOMPARE(differences(*f.form, reference), QStringList());
+
+    // Shown but disabled.
+    QAccessibleValueInterface* steering = iface(f.widget(Widget::rotationvolant))->valueInterface();
+    steering->setCurrentValue(45.0);
+    reference.dragDial(Widget::rotationvolant, 45);
+    for (Widget w : {Widget::choixeclairage, Widget::boutonvolant, Widget::rotationvolant, Widget::angle})
+        f.widget(w)->setEnabled(false);
+    QAccessibleInterface* lighting = iface(f.widget(Widget::choixeclairage));
+    QVERIFY(lighting->state().disabled);
+    lighting->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QAccessibleInterface* reset = iface(f.widget(Widget::boutonvolant));
+    QVERIFY(reset->state().disabled);
+    QVERIFY(reset->actionInterface()->actionNames().isEmpty());
+    reset->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    steering->setCurrentValue(-30.0);
+    iface(f.widget(Widget::angle))->editableTextInterface()->replaceText(0, 2, QStringLiteral("12"));
+    QCOMPARE(differences(*f.form, reference), QStringList());
+
+    // Enabled again, the same actions work.
+    for (Widget w : {Widget::choixeclairage, Widget::boutonvolant, Widget::rotationvolant, Widget::angle})
+        f.widget(w)->setEnabled(true);
+    reset->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    reference.boutonvolantClick();
+    QCOMPARE(differences(*f.form, reference), QStringList());
+    iface(f.widget(Widget::angle))->editableTextInterface()->replaceText(0, 1, QStringLiteral("12"));
+    QCOMPARE(f.form->widget<ui::EditBox>(Widget::angle)->text(), QStringLiteral("12°"));
+}
+
+namespace {
+
+// The design name of the band widget holding the keyboard focus, or "none".
+QString focused(const WindowFixture& f)
+{
+    for (const sim::WidgetDesign& d : sim::storedDesign) {
+        if (f.widget(d.name)->hasFocus())
+            return str(sim::name(d.name));
+    }
+    return QStringLiteral("none");
+}
+
+// Qt's accessibility turns on when an assistive technology connects; where none can (no bus),
+// the test turns it on as the platform's bridge would.
+void assistiveTechnologyConnected()
+{
+    for (int i = 0; i < 100 && !QAccessible::isActive(); ++i)
+        QTest::qWait(50);
+    if (!QAccessible::isActive())
+        QAccessible::setActive(true);
+}
+
+} // namespace
+
+// While an assistive technology is connected, Tab reaches the dials and the reset button after
+// the bottom band's other controls; the keys turn a dial as a drag does, step by step (same
+// handlers, frames and 3D turn as the reference's drag), and Space or Enter presses the button.
+void TestAccessibility::dialsAndResetFromTheKeyboard()
+{
+    assistiveTechnologyConnected();
+    WindowFixture f;
+    QVERIFY(f.show());
+    sim::HeadlessForm reference;
+
+    QStringList visited;
+    for (int i = 0; i < 9; ++i) {
+        f.keyClick(Qt::Key_Tab);
+        visited << focused(f);
+    }
+    QCOMPARE(visited,
+             QStringList({"choixcapteur", "choixeclairage", "hexa", "Edit1", "angle", "boutonvolant", "rotationvolant",
+                          "rotationtableaudebord", "choixcapteur"}));
+    QTest::keyClick(f.form->windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(focused(f), QString("rotationtableaudebord"));
+    QTest::keyClick(f.form->windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(focused(f), QString("rotationvolant"));
+
+    // The focus mark.
+    auto* dial = f.form->widget<ui::Dial>(Widget::rotationvolant);
+    const QImage marked = dial->grab().toImage();
+    struct Step {
+        Qt::Key key;
+        float value;
+    };
+    const Step steps[] = {{Qt::Key_Right, 1}, {Qt::Key_Up, 2},       {Qt::Key_PageUp, 17},    {Qt::Key_Left, 16},
+                          {Qt::Key_Down, 15}, {Qt::Key_PageDown, 0}, {Qt::Key_PageDown, -15}, {Qt::Key_Home, 0},
+                          {Qt::Key_Home, 0},  {Qt::Key_Left, -1}};
+    for (const Step& step : steps) {
+        f.keyClick(step.key);
+        reference.dragDial(Widget::rotationvolant, step.value);
+        QCOMPARE(dial->value(), step.value);
+        QCOMPARE(differences(*f.form, reference), QStringList());
+    }
+    // Round the half turn, both ways.
+    for (int i = 0; i < 12; ++i) {
+        f.keyClick(Qt::Key_PageUp);
+        reference.dragDial(Widget::rotationvolant, -1.0f + 15.0f * float(i + 1));
+    }
+    QCOMPARE(dial->value(), 179.0f);
+    f.keyClick(Qt::Key_Right);
+    f.keyClick(Qt::Key_Right);
+    reference.dragDial(Widget::rotationvolant, 180);
+    reference.dragDial(Widget::rotationvolant, -179);
+    QCOMPARE(dial->value(), -179.0f);
+    QCOMPARE(f.form->widget<ui::EditBox>(Widget::angle)->text(), QString("-179°"));
+    QCOMPARE(differences(*f.form, reference), QStringList());
+
+    // The dashboard dial turns the dashboard.
+    f.keyClick(Qt::Key_Tab);
+    QCOMPARE(focused(f), QString("rotationtableaudebord"));
+    f.keyClick(Qt::Key_PageDown);
+    reference.dragDial(Widget::rotationtableaudebord, -15);
+    QCOMPARE(differences(*f.form, reference), QStringList());
+
+    // The reset button, with Space and with Enter.
+    f.widget(Widget::boutonvolant)->setFocus(Qt::BacktabFocusReason);
+    f.keyClick(Qt::Key_Space);
+    reference.boutonvolantClick();
+    QCOMPARE(differences(*f.form, reference), QStringList());
+    dial->setFocus(Qt::TabFocusReason);
+    f.keyClick(Qt::Key_PageUp);
+    reference.dragDial(Widget::rotationvolant, 15);
+    f.widget(Widget::boutonvolant)->setFocus(Qt::BacktabFocusReason);
+    f.keyClick(Qt::Key_Return);
+    reference.boutonvolantClick();
+    QCOMPARE(differences(*f.form, reference), QStringList());
+    QCOMPARE(f.form->widget<ui::EditBox>(Widget::angle)->text(), QString("0°"));
+
+    // Without the focus, the dial draws no mark; a click on it still takes no focus.
+    f.widget(Widget::angle)->setFocus(Qt::TabFocusReason);
+    QVERIFY(dial->grab().toImage() != marked);
+    f.click(f.centreOf(Widget::rotationvolant));
+    f.click(f.centreOf(Widget::boutonvolant));
+    reference.boutonvolantClick();
+    QCOMPARE(focused(f), QString("angle"));
+    QCOMPARE(differences(*f.form, reference), QStringList());
+}
+
+// The dials and the reset button take the focus only while an assistive technology is
+// connected: when it goes, Tab passes them over again and a focused dial lets the focus go.
+void TestAccessibility::pointerOnlyControlsFollowTheAssistiveTechnology()
+{
+    assistiveTechnologyConnected();
+    WindowFixture f;
+    QVERIFY(f.show());
+    auto* dial = f.widget(Widget::rotationvolant);
+    dial->setFocus(Qt::TabFocusReason);
+    QVERIFY(dial->hasFocus());
+
+    QAccessible::setActive(false);
+    const bool reached = dial->hasFocus() || (dial->focusPolicy() & Qt::TabFocus);
+    QStringList visited;
+    for (int i = 0; i < 6; ++i) {
+        f.keyClick(Qt::Key_Tab);
+        visited << focused(f);
+    }
+    QAccessible::setActive(true);
+    QVERIFY(!reached);
+    QCOMPARE(visited, QStringList({"choixcapteur", "choixeclairage", "hexa", "Edit1", "angle", "choixcapteur"}));
+    QVERIFY(dial->focusPolicy() & Qt::TabFocus);
+    QVERIFY(f.widget(Widget::boutonvolant)->focusPolicy() & Qt::TabFocus);
+}
+
+// Each shown control with a caption is labelled by it, and the caption labels it, so that the
+// caption is read with the control and never as a stray word; a hidden control is not.
+void TestAccessibility::captionsLabelTheirControls()
+{
+    WindowFixture f;
+    QVERIFY(f.show());
+    reach(f, Setup::lighting);
+    const auto labels = [](QAccessibleInterface* a, QAccessible::Relation r) {
+        QList<QObject*> out;
+        for (const auto& [other, relation] : a->relations(r))
+            out << other->object();
+        return out;
+    };
+    for (const sim::WidgetDesign& d : sim::storedDesign) {
+        if (!d.caption)
+            continue;
+        QWidget* control = f.widget(d.name);
+        QWidget* caption = f.widget(*d.caption);
+        const QList<QObject*> labelledBy = labels(iface(control), QAccessible::Label);
+        const QList<QObject*> labelFor = labels(iface(caption), QAccessible::Labelled);
+        const QByteArray what = sim::name(d.name).data();
+        QCOMPARE(labelledBy.contains(caption), !control->isHidden());
+        QVERIFY2(labelFor.contains(control) == !control->isHidden(), what);
+    }
+    // The caption shared by the dials speaks of the one shown.
+    QCOMPARE(labels(iface(f.widget(Widget::Label2)), QAccessible::Labelled),
+             QList<QObject*>{f.widget(Widget::rotationeclairage)});
+}
+
+// A key on the focused switch is followed by one notification: the position's name, then the
+// new frame, each read-out by its name (the state name, already said, is not said again).
+void TestAccessibility::switchChangesAreSpokenWhereTheFocusIs()
+{
+    WindowFixture f;
+    QVERIFY(f.show());
+    reach(f, Setup::lighting);
+    if (!eventsAnnounced())
+        QSKIP("Qt's accessibility is not active: no assistive-technology bus (dbus-run-session, at-spi2-core)");
+    ui::Announcer* announcer = f.form->changeAnnouncer().announcer();
+    QAccessibleInterface* notification = iface(announcer);
+    QCOMPARE(notification->role(), QAccessible::Notification);
+
+    auto* slider = f.form->widget<ui::Slider>(Widget::positioneclairage);
+    f.click(f.onScreen(Widget::positioneclairage, slider->thumbRect().center()));
+    QVERIFY(slider->hasFocus());
+    const char* expected[] = {"feux de position. données 4000080000", "feux de croisement. données 8000100000",
+                              "feux de route. données 0800300000"};
+    for (const char* message : expected) {
+        announced.clear();
+        f.keyClick(Qt::Key_Right);
+        QCOMPARE(notification->text(QAccessible::Name), QString::fromUtf8(message));
+        QCOMPARE(announcedFor(announcer, QAccessible::ObjectShow).size(), 1);
+    }
+    // At the end of its travel the switch does not move, and nothing is said.
+    announced.clear();
+    f.keyClick(Qt::Key_Right);
+    QVERIFY(announcedFor(announcer, QAccessible::ObjectShow).isEmpty());
+
+    // The simplified frame, once shown, is what is said.
+    f.click(f.centreOf(Widget::tramesimplifie));
+    slider->setFocus(Qt::TabFocusReason);
+    announced.clear();
+    f.keyClick(Qt::Key_Home);
+    QAccessible::installUpdateHandler(nullptr);
+    QCOMPARE(notification->text(QAccessible::Name), QString("Feux éteints. Trame simplifiée 1111110000000"));
+}
+
+// A drag on a dial, the focus elsewhere, is announced once when it pauses: the last angle with
+// its degree sign and the frame; held keys on a focused dial likewise; the reset button at once.
+void TestAccessibility::dialChangesAreSpokenOnceTheyPause()
+{
+    WindowFixture f;
+    QVERIFY(f.show());
+    if (!eventsAnnounced())
+        QSKIP("Qt's accessibility is not active: no assistive-technology bus (dbus-run-session, at-spi2-core)");
+    ui::ChangeAnnouncer& changes = f.form->changeAnnouncer();
+    // The pause is what the test decides, whatever the machine's speed.
+    changes.setPause(3'600'000);
+    ui::Announcer* announcer = changes.announcer();
+    f.keyClick(Qt::Key_Tab);
+    QVERIFY(f.widget(Widget::choixcapteur)->hasFocus());
+
+    const QPoint centre = f.centreOf(Widget::rotationvolant);
+    f.press(centre + QPoint(0, -30));
+    f.move(centre + QPoint(-30, 0));
+    f.move(centre + QPoint(0, 30));
+    QVERIFY(announcedFor(announcer, QAccessible::ObjectShow).isEmpty());
+    QVERIFY(changes.announcePending());
+    QCOMPARE(announcedFor(announcer, QAccessible::ObjectShow).size(), 1);
+    QCOMPARE(iface(announcer)->text(QAccessible::Name), QString("180°. données 07080007DB00"));
+    f.release(centre + QPoint(0, 30));
+    QVERIFY(!changes.announcePending());
+
+    // Keys on the focused dial, down to -90°.
+    auto* dial = f.widget(Widget::rotationvolant);
+    dial->setFocus(Qt::TabFocusReason);
+    f.keyClick(Qt::Key_Home);
+    for (int i = 0; i < 6; ++i)
+        f.keyClick(Qt::Key_PageDown);
+    QCOMPARE(announcedFor(announcer, QAccessible::ObjectShow).size(), 1);
+    QVERIFY(changes.announcePending());
+    QCOMPARE(iface(announcer)->text(QAccessible::Name), QString("-90°. données FC7C0007DB00"));
+    QCOMPARE(iface(dial)->text(QAccessible::Value), QString("-90°"));
+
+    // The reset button, pressed from the keyboard, says what it reset.
+    f.widget(Widget::boutonvolant)->setFocus(Qt::BacktabFocusReason);
+    f.keyClick(Qt::Key_Space);
+    QAccessible::installUpdateHandler(nullptr);
+    QCOMPARE(iface(announcer)->text(QAccessible::Name), QString("données 00000007DB00. Angle volant 0°"));
+}
+
+// The control that had the focus has it again when the window comes back to the front and when
+// a read-out's menu closes; tools are told, and Tab goes on from it.
+void TestAccessibility::focusComesBack()
+{
+    WindowFixture f;
+    QVERIFY(f.show());
+    const bool told = eventsAnnounced();
+    for (int i = 0; i < 4; ++i)
+        f.keyClick(Qt::Key_Tab);
+    QWidget* edit1 = f.widget(Widget::Edit1);
+    QVERIFY(edit1->hasFocus());
+
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("another window"));
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(!edit1->hasFocus());
+    announced.clear();
+    f.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    QTRY_VERIFY(edit1->hasFocus());
+    // Told last of the read-out, after the window.
+    const auto lastFocus = [] {
+        for (auto it = announced.crbegin(); it != announced.crend(); ++it) {
+            if (it->type == QAccessible::Focus)
+                return it->object.data();
+        }
+        return static_cast<QObject*>(nullptr);
+    };
+    if (told)
+        QTRY_COMPARE(lastFocus(), edit1);
+    QCOMPARE(iface(f.form.get())->focusChild(), iface(edit1));
+    f.keyClick(Qt::Key_Tab);
+    QVERIFY(f.widget(Widget::angle)->hasFocus());
+
+    // The read-out's menu, opened from the keyboard and closed with Escape.
+    QWidget* angle = f.widget(Widget::angle);
+    announced.clear();
+    // The menu key, as the window system passes it on: a request at the caret.
+    const QStringList entries = menuOpenedBy([&] {
+        const QPoint caret = f.form->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, caret, f.form->mapToGlobal(caret));
+        QApplication::sendEvent(f.form.get(), &request);
+    });
+    QVERIFY(!entries.isEmpty());
+    QTRY_VERIFY(angle->hasFocus());
+    if (told)
+        QTRY_COMPARE(lastFocus(), angle);
+    QAccessible::installUpdateHandler(nullptr);
+    QTest::keyClick(f.form->windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
+    QVERIFY(edit1->hasFocus());
 }
 
 QTEST_MAIN(TestAccessibility)

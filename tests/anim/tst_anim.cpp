@@ -157,6 +157,7 @@ private slots:
     // The clock's timer.
     void timerRunsOnlyWhileSomethingRuns();
     void timerDeliversTicks();
+    void pacedTicksLeaveTheLoopFreeBetweenFrames();
 
     // Switching.
     void hiddenParentAtStartFinishesWithoutRunning();
@@ -454,6 +455,44 @@ void TestAnim::timerDeliversTicks()
     QCOMPARE(run.writes.last(), 10.0f);
     QVERIFY(run.writes.size() >= 3);
     QVERIFY(!clock.isTimerActive());
+}
+
+// While paced, a timer tick waits after the frame of the previous tick has been drawn (when
+// the events it posted have been handled) as long as that tick and its frame took.
+void TestAnim::pacedTicksLeaveTheLoopFreeBetweenFrames()
+{
+    ManualClock time;
+    RecordedFloat r(time.clock, 0.0f, 300.0f, 3.0f);
+    bool paced = true;
+    time.clock.setPacing([&paced] { return paced; });
+    r.animation.setEnabled(true);
+    const qsizetype before = r.writes.size();
+
+    time.now = 1020;
+    time.clock.timerTick();
+    QCOMPARE(r.writes.size(), before + 1);
+    time.now = 1080; // the frame takes 60 ms
+    QCoreApplication::processEvents();
+
+    time.now = 1100;
+    time.clock.timerTick();
+    QCOMPARE(r.writes.size(), before + 1);
+    QCOMPARE(time.clock.interval(), 40); // waits for 1140
+    time.now = 1139;
+    time.clock.timerTick();
+    QCOMPARE(r.writes.size(), before + 1);
+    time.now = 1140;
+    time.clock.timerTick();
+    QCOMPARE(r.writes.size(), before + 2);
+    QCOMPARE(r.writes.last(), 14.0f); // 140 ms of 3 s: motion follows measured time
+    QCOMPARE(time.clock.interval(), AnimationClock::TickInterval);
+
+    // Unpaced, every timer tick advances at once.
+    paced = false;
+    QCoreApplication::processEvents();
+    time.now = 1150;
+    time.clock.timerTick();
+    QCOMPARE(r.writes.size(), before + 3);
 }
 
 void TestAnim::hiddenParentAtStartFinishesWithoutRunning()

@@ -16,7 +16,7 @@ AnimationClock::AnimationClock(std::function<qint64()> now, QObject* parent)
     m_monotonic.start();
     m_timer.setInterval(TickInterval);
     m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &AnimationClock::tick);
+    connect(&m_timer, &QTimer::timeout, this, &AnimationClock::timerTick);
 }
 
 AnimationClock::~AnimationClock()
@@ -61,6 +61,32 @@ void AnimationClock::tick()
         if (holds(entry))
             entry.animation->advance(elapsed);
     }
+}
+
+void AnimationClock::timerTick()
+{
+    if (!m_paced || !m_paced()) {
+        tick();
+        return;
+    }
+    const qint64 t = now();
+    const qint64 earliest = m_frameEnd < 0 ? t : m_frameEnd + m_frameCost;
+    if (t < earliest) {
+        m_timer.start(int(earliest - t));
+        return;
+    }
+    m_tickStart = t;
+    m_frameEnd = -1;
+    tick();
+    if (!m_timer.isActive())
+        return;
+    if (m_timer.interval() != TickInterval)
+        m_timer.start(TickInterval);
+    // Posted after the frame that the tick asked for, this runs once that frame is drawn.
+    QTimer::singleShot(0, this, [this] {
+        m_frameEnd = now();
+        m_frameCost = m_frameEnd - m_tickStart;
+    });
 }
 
 void AnimationClock::add(Animation* animation)

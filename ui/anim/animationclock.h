@@ -38,10 +38,18 @@ public:
     bool isTimerActive() const { return m_timer.isActive(); }
     int interval() const { return m_timer.interval(); }
 
+    // While `paced()` holds, each tick of the timer waits, after the frame that the previous
+    // tick caused has been drawn, as long as that tick and its frame took: the event loop is
+    // then free at least half the time for what must not wait behind the drawing (a screen
+    // reader's questions). Motion still follows measured time. Empty: never paced.
+    void setPacing(std::function<bool()> paced) { m_paced = std::move(paced); }
+
 public slots:
     // Advances every running animation by the milliseconds since the previous tick (or since
     // the first animation joined an idle clock). Does nothing when no time went by.
     void tick();
+    // What the timer does at each timeout: tick(), after the wait that pacing asks for.
+    void timerTick();
 
 private:
     friend class Animation;
@@ -64,6 +72,12 @@ private:
     QList<Entry> m_running;
     quint64 m_nextSerial = 1;
     qint64 m_lastTick = 0;
+    std::function<bool()> m_paced;
+    // Clock milliseconds: when the last paced tick began, when its frame was drawn (-1: not yet),
+    // and what the two took.
+    qint64 m_tickStart = 0;
+    qint64 m_frameEnd = -1;
+    qint64 m_frameCost = 0;
 };
 
 } // namespace ui

@@ -2,6 +2,7 @@
 
 #include "ui/scene/node.h"
 
+#include <QAccessible>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@
 #include <QResizeEvent>
 #include <QWindow>
 #include <QSurfaceFormat>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -311,6 +313,28 @@ bool Form3D::eventFilter(QObject* watched, QEvent* event)
             window->resize(window->size().boundedTo(most));
     }
     return QGraphicsView::eventFilter(watched, event);
+}
+
+void Form3D::focusInEvent(QFocusEvent* event)
+{
+    // The scene gives the focus back to the band widget that had it (the window comes back to
+    // the front, a menu closes). Qt then tells assistive tools that the view has the focus, after
+    // the widget: told of the widget once more, they follow it rather than the window.
+    QGraphicsView::focusInEvent(event);
+    QTimer::singleShot(0, this, &Form3D::announceFocus);
+}
+
+void Form3D::announceFocus()
+{
+    if (!hasFocus())
+        return;
+    for (QWidget* w : m_tabCycle.order()) {
+        if (w->hasFocus()) {
+            QAccessibleEvent focus(w, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+            return;
+        }
+    }
 }
 
 void Form3D::releaseGl()

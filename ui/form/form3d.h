@@ -84,8 +84,11 @@ protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
+    // Tells assistive tools again which widget of the Tab cycle holds the focus, if one does.
+    void announceFocus();
     void releaseGl();
     void drawScene(const QSize& pixels);
     // Draws the scene into the framebuffer `target`, through the multisampled one when it can.

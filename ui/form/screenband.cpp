@@ -89,7 +89,12 @@ protected:
             event->ignore();
             return;
         }
-        QWidget* receiver = root->childAt(event->pos().toPoint());
+        // From the keyboard, the request is for the widget holding the focus.
+        QWidget* focused = root->focusWidget();
+        QWidget* receiver =
+            event->reason() == QGraphicsSceneContextMenuEvent::Keyboard && focused && focused->hasFocus()
+            ? focused
+            : root->childAt(event->pos().toPoint());
         if (!receiver)
             receiver = root;
         const QPoint local = receiver->mapFrom(root, event->pos()).toPoint();

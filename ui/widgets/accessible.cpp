@@ -1,7 +1,9 @@
 #include "ui/widgets/accessible.h"
 
+#include "ui/widgets/announcer.h"
 #include "ui/widgets/band.h"
 #include "ui/widgets/dial.h"
+#include "ui/widgets/editbox.h"
 #include "ui/widgets/label.h"
 #include "ui/widgets/panel.h"
 #include "ui/widgets/picture.h"
@@ -9,9 +11,11 @@
 #include "ui/widgets/radiobutton.h"
 #include "ui/widgets/rectangle.h"
 #include "ui/widgets/slider.h"
+#include "ui/widgets/textboundaries.h"
 
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QFontInfo>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -19,13 +23,23 @@
 #include <QPolygonF>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace ui {
 
 namespace {
 
 constexpr const char* valueTextsProperty = "ui_valueTexts";
+constexpr const char* captionProperty = "ui_caption";
+
+// The caption shown for `control`, if it has one and is shown.
+Label* captionOf(const QWidget* control)
+{
+    auto* caption = qobject_cast<Label*>(control->property(captionProperty).value<QObject*>());
+    return caption && !control->isHidden() ? caption : nullptr;
+}
 
 // The view that shows the graphics proxy embedding the widget's window, if there is one.
 QGraphicsView* viewOf(const QWidget* widget)
@@ -36,6 +50,12 @@ QGraphicsView* viewOf(const QWidget* widget)
     const QList<QGraphicsView*> views = proxy->scene()->views();
     return views.isEmpty() ? nullptr : views.first();
 }
+
+// A tool acts for the user only on what the user could reach: a control shown and enabled.
+bool operable(const QWidget* widget) { return widget->isVisible() && widget->isEnabled(); }
+
+// Where a point on the screen falls in `widget`'s coordinates, through the band's turn.
+std::optional<QPointF> localPoint(const QWidget* widget, QPoint global);
 
 // Backgrounds say nothing to a listener: assistive tools are not shown them.
 bool isDecorative(const QWidget* widget) { return qobject_cast<const Rectangle*>(widget) != nullptr; }
@@ -68,6 +88,27 @@ public:
     }
 
     int childCount() const override { return int(children().size()); }
+
+    // A caption labels the shown control it speaks of, and the control is labelled by it, so
+    // that tools read the caption with the control rather than as a stray word.
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        QList<QPair<QAccessibleInterface*, QAccessible::Relation>> list = QAccessibleWidget::relations(match);
+        if (match & QAccessible::Label) {
+            if (Label* caption = captionOf(widget()))
+                list.append({QAccessible::queryAccessibleInterface(caption), QAccessible::Label});
+        }
+        if ((match & QAccessible::Labelled) && qobject_cast<Label*>(widget())) {
+            QWidget* band = widget()->window();
+            QList<QWidget*> candidates = band->findChildren<QWidget*>();
+            candidates.append(band);
+            for (QWidget* w : candidates) {
+                if (captionOf(w) == widget())
+                    list.append({QAccessible::queryAccessibleInterface(w), QAccessible::Labelled});
+            }
+        }
+        return list;
+    }
 
     QAccessibleInterface* child(int index) const override
     {
@@ -112,7 +153,7 @@ class BandRoot : public BandWidget
 {
 public:
     explicit BandRoot(QWidget* widget)
-        : BandWidget(widget, QAccessible::Pane)
+        : BandWidget(widget, QAccessible::Section)
     {}
 
     QAccessibleInterface* parent() const override
@@ -152,7 +193,11 @@ public:
     }
 
     QVariant currentValue() const override { return double(dial()->value()); }
-    void setCurrentValue(const QVariant& value) override { dial()->turnTo(value.toFloat()); }
+    void setCurrentValue(const QVariant& value) override
+    {
+        if (operable(widget()))
+            dial()->turnTo(value.toFloat());
+    }
     QVariant maximumValue() const override { return 180.0; }
     QVariant minimumValue() const override { return -180.0; }
     QVariant minimumStepSize() const override { return 1.0; }
@@ -189,7 +234,11 @@ public:
     }
 
     QVariant currentValue() const override { return double(slider()->value()); }
-    void setCurrentValue(const QVariant& value) override { slider()->setValue(value.toFloat()); }
+    void setCurrentValue(const QVariant& value) override
+    {
+        if (operable(widget()))
+            slider()->setValue(value.toFloat());
+    }
     QVariant maximumValue() const override { return double(slider()->maximum()); }
     QVariant minimumValue() const override { return double(slider()->minimum()); }
     QVariant minimumStepSize() const override { return double(slider()->frequency()); }
@@ -228,11 +277,16 @@ public:
         return s;
     }
 
-    QStringList actionNames() const override { return QStringList(toggleAction()) << BandWidget::actionNames(); }
+    QStringList actionNames() const override
+    {
+        return operable(widget()) ? QStringList(toggleAction()) << BandWidget::actionNames() : QStringList();
+    }
 
     // As a click does: it checks the button, and a checked one stays checked.
     void doAction(const QString& name) override
     {
+        if (!operable(widget()))
+            return;
         if (name == toggleAction() || name == pressAction())
             button()->setChecked(true);
         else
@@ -250,14 +304,192 @@ public:
         : BandWidget(button, QAccessible::PushButton)
     {}
 
-    QStringList actionNames() const override { return QStringList(pressAction()) << BandWidget::actionNames(); }
+    QStringList actionNames() const override
+    {
+        return operable(widget()) ? QStringList(pressAction()) << BandWidget::actionNames() : QStringList();
+    }
 
     void doAction(const QString& name) override
     {
+        if (!operable(widget()))
+            return;
         if (name == pressAction())
             static_cast<PictureButton*>(widget())->click();
         else
             BandWidget::doAction(name);
+    }
+};
+
+// An edit box's text as assistive tools read it: the whole text, one run of attributes over all
+// of it, and characters, words, sentences and lines around any offset (see textboundaries.h),
+// each placed on the screen through the band's turn. Qt's own line-edit interface answers some
+// of these questions with empty runs or never returns from them.
+class EditBoxInterface : public BandWidget, public QAccessibleTextInterface, public QAccessibleEditableTextInterface
+{
+public:
+    explicit EditBoxInterface(EditBox* box)
+        : BandWidget(box, QAccessible::EditableText)
+    {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return BandWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return box()->displayText();
+        return BandWidget::text(t);
+    }
+
+    void setText(QAccessible::Text t, const QString& text) override
+    {
+        if (t != QAccessible::Value)
+            BandWidget::setText(t, text);
+        else if (editable())
+            box()->setText(text);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = BandWidget::state();
+        if (box()->isReadOnly())
+            s.readOnly = true;
+        else
+            s.editable = true;
+        s.selectableText = true;
+        return s;
+    }
+
+    // Text
+
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString all = box()->displayText();
+        // Tools ask for "up to the end" with -1.
+        if (endOffset < 0 || endOffset > all.size())
+            endOffset = int(all.size());
+        startOffset = std::clamp(startOffset, 0, endOffset);
+        return all.mid(startOffset, endOffset - startOffset);
+    }
+
+    int characterCount() const override { return int(box()->displayText().size()); }
+
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                             int* endOffset) const override
+    {
+        return item(offset, boundary, TextRelation::Before, startOffset, endOffset);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                         int* endOffset) const override
+    {
+        return item(offset, boundary, TextRelation::At, startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                            int* endOffset) const override
+    {
+        return item(offset, boundary, TextRelation::After, startOffset, endOffset);
+    }
+
+    // The box draws all its text alike: one run covers it, whatever the offset.
+    QString attributes(int, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        // The font as drawn: the bands' font is sized in pixels, which QFontInfo gives in points.
+        const QFontInfo font(box()->font());
+        return QStringLiteral("font-family:\"%1\";font-size:%2pt;font-weight:%3;")
+            .arg(font.family())
+            .arg(font.pointSizeF())
+            .arg(font.bold() ? QStringLiteral("bold") : QStringLiteral("normal"));
+    }
+
+    int cursorPosition() const override { return box()->cursorPosition(); }
+    void setCursorPosition(int position) override
+    {
+        if (operable(widget()))
+            box()->setCursorPosition(position);
+    }
+
+    int selectionCount() const override { return box()->hasSelectedText() ? 1 : 0; }
+    void selection(int index, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (index == 0 && box()->hasSelectedText()) {
+            *startOffset = box()->selectionStart();
+            *endOffset = box()->selectionEnd();
+        }
+    }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int index) override
+    {
+        if (index == 0 && operable(widget()))
+            box()->deselect();
+    }
+    void setSelection(int index, int startOffset, int endOffset) override
+    {
+        if (index != 0 || !operable(widget()))
+            return;
+        const int count = characterCount();
+        startOffset = std::clamp(startOffset, 0, count);
+        endOffset = std::clamp(endOffset < 0 ? count : endOffset, 0, count);
+        box()->setSelection(startOffset, endOffset - startOffset);
+    }
+
+    QRect characterRect(int offset) const override
+    {
+        const QRectF local = box()->characterBox(offset);
+        return local.isEmpty() ? QRect() : screenRect(widget(), local);
+    }
+
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        const std::optional<QPointF> local = localPoint(widget(), point);
+        return local ? box()->characterAt(*local) : -1;
+    }
+
+    void scrollToSubstring(int startIndex, int endIndex) override
+    {
+        if (!operable(widget()))
+            return;
+        // Brings both ends into view, the start last.
+        box()->setCursorPosition(endIndex);
+        box()->setCursorPosition(startIndex);
+    }
+
+    // Editable text
+
+    void deleteText(int startOffset, int endOffset) override { replaceText(startOffset, endOffset, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString& text) override
+    {
+        if (!editable())
+            return;
+        const int count = characterCount();
+        startOffset = std::clamp(startOffset, 0, count);
+        endOffset = std::clamp(endOffset, startOffset, count);
+        // Through the selection, as typing does: the change can be undone.
+        box()->setSelection(startOffset, endOffset - startOffset);
+        box()->insert(text);
+    }
+
+private:
+    EditBox* box() const { return static_cast<EditBox*>(widget()); }
+    bool editable() const { return operable(widget()) && !box()->isReadOnly(); }
+
+    QString item(int offset, QAccessible::TextBoundaryType boundary, TextRelation relation, int* startOffset,
+                 int* endOffset) const
+    {
+        const QString all = box()->displayText();
+        const TextRange r = textItem(all, boundary, offset, relation);
+        *startOffset = r.start;
+        *endOffset = r.end;
+        return r.start >= 0 ? all.mid(r.start, r.end - r.start) : QString();
     }
 };
 
@@ -276,11 +508,28 @@ public:
     }
 };
 
+class AnnouncerInterface : public QAccessibleWidget
+{
+public:
+    explicit AnnouncerInterface(Announcer* announcer)
+        : QAccessibleWidget(announcer, QAccessible::Notification)
+    {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<Announcer*>(widget())->message();
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface* bandWidgetInterface(const QString&, QObject* object)
 {
     auto* w = qobject_cast<QWidget*>(object);
     if (!w)
         return nullptr;
+    if (auto* announcer = qobject_cast<Announcer*>(w))
+        return new AnnouncerInterface(announcer);
     if (auto* dial = qobject_cast<Dial*>(w))
         return new DialInterface(dial);
     if (auto* slider = qobject_cast<Slider*>(w))
@@ -291,13 +540,17 @@ QAccessibleInterface* bandWidgetInterface(const QString&, QObject* object)
         return new PictureButtonInterface(button);
     if (auto* label = qobject_cast<Label*>(w))
         return new LabelInterface(label);
+    if (auto* box = qobject_cast<EditBox*>(w))
+        return new EditBoxInterface(box);
     if (qobject_cast<Picture*>(w) || qobject_cast<Rectangle*>(w))
         return new BandWidget(w, QAccessible::Graphic);
     if (qobject_cast<Panel*>(w))
-        return new BandWidget(w, QAccessible::Grouping);
+        return new BandWidget(w, QAccessible::Section);
+    // Bands and panels are sections: Qt 6.4's AT-SPI bridge shows a grouping or a pane as a
+    // "panel", which French screen readers call a dashboard ("tableau de bord"), and reads
+    // every caption inside it as a stray word.
     if (bandOf(w) == w)
         return new BandRoot(w);
-    // Edit boxes keep Qt's own line-edit interface, with its text interfaces.
     return nullptr;
 }
 
@@ -312,6 +565,7 @@ public:
         , m_ownName(ownName)
     {
         control->installEventFilter(this);
+        control->setProperty(captionProperty, QVariant::fromValue<QObject*>(caption));
         connect(caption, &Label::textChanged, this, &CaptionLink::refresh);
         refresh();
     }
@@ -367,14 +621,17 @@ void setValueTexts(Slider* slider, const QStringList& texts)
     }
 }
 
-QRect screenRect(const QWidget* widget)
+QRect screenRect(const QWidget* widget) { return screenRect(widget, QRectF(widget->rect())); }
+
+QRect screenRect(const QWidget* widget, const QRectF& local)
 {
     if (!widget->isVisible())
         return {};
     const QWidget* top = widget->window();
-    // The box in its window's coordinates, cut by every ancestor as Qt clips it when drawing.
-    QRectF box(widget->mapTo(top, QPointF(0, 0)), QSizeF(widget->size()));
-    for (const QWidget* a = widget->parentWidget(); a && !box.isEmpty(); a = a->parentWidget()) {
+    // The box in its window's coordinates, cut by the widget and every ancestor as Qt clips it
+    // when drawing.
+    QRectF box(widget->mapTo(top, local.topLeft()), local.size());
+    for (const QWidget* a = widget; a && !box.isEmpty(); a = a->parentWidget()) {
         box &= QRectF(a->mapTo(top, QPointF(0, 0)), QSizeF(a->size()));
         if (a == top)
             break;
@@ -396,5 +653,24 @@ QRect screenRect(const QWidget* widget)
         return {};
     return seen.translated(view->viewport()->mapToGlobal(QPointF(0, 0))).toAlignedRect();
 }
+
+namespace {
+
+std::optional<QPointF> localPoint(const QWidget* widget, QPoint global)
+{
+    const QWidget* top = widget->window();
+    const QGraphicsView* view = viewOf(widget);
+    if (!view)
+        return widget->mapFromGlobal(QPointF(global));
+    const QGraphicsProxyWidget* proxy = top->graphicsProxyWidget();
+    bool invertible = false;
+    const QTransform fromViewport = (proxy->sceneTransform() * view->viewportTransform()).inverted(&invertible);
+    if (!invertible)
+        return std::nullopt;
+    const QPointF inTop = fromViewport.map(QPointF(view->viewport()->mapFromGlobal(global)));
+    return widget->mapFrom(top, inTop);
+}
+
+} // namespace
 
 } // namespace ui

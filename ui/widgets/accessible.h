@@ -6,6 +6,7 @@
 // proxy are placed on the screen through the proxy's transform, turned or not.
 
 #include <QRect>
+#include <QRectF>
 #include <QStringList>
 
 class QWidget;
@@ -33,5 +34,7 @@ void setValueTexts(Slider* slider, const QStringList& texts);
 // view, and cut by the view. Empty when nothing of it can be seen (hidden, in a band seen
 // edge-on, or cut away).
 QRect screenRect(const QWidget* widget);
+// The same for a part of the widget, given in its own coordinates.
+QRect screenRect(const QWidget* widget, const QRectF& local);
 
 } // namespace ui

@@ -1,8 +1,10 @@
 #include "ui/widgets/dial.h"
 
+#include "ui/widgets/assistivefocus.h"
 #include "ui/widgets/widgetfont.h"
 
 #include <QAccessible>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -45,6 +47,7 @@ Dial::Dial(QWidget* parent)
 {
     setFont(widgetFont());
     setFocusPolicy(Qt::NoFocus);
+    reachableWithAssistiveTechnology(this);
 }
 
 float Dial::normalized(double v)
@@ -164,6 +167,38 @@ void Dial::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
+void Dial::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const double v = m_value;
+    switch (event->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Up: turnTo(float(v + 1.0)); break;
+    case Qt::Key_Left:
+    case Qt::Key_Down: turnTo(float(v - 1.0)); break;
+    case Qt::Key_PageUp: turnTo(float(v + 15.0)); break;
+    case Qt::Key_PageDown: turnTo(float(v - 15.0)); break;
+    case Qt::Key_Home: turnTo(0.0f); break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void Dial::focusInEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void Dial::focusOutEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusOutEvent(event);
+}
+
 void Dial::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -175,6 +210,16 @@ void Dial::paintEvent(QPaintEvent*)
     if (radius <= dotInset)
         return;
 
+    if (hasFocus()) {
+        // The same dotted frame as a focused slider's, round the whole dial.
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        p.restore();
+    }
+
     p.translate(centre);
     p.rotate(m_rotationAngle);
 
@@ -183,7 +228,7 @@ void Dial::paintEvent(QPaintEvent*)
     shade.setColorAt(0.5, QColor(0xee, 0xee, 0xee));
     shade.setColorAt(1.0, QColor(0xa0, 0xa0, 0xa0));
     p.setBrush(shade);
-    p.setPen(QPen(QColor(0x90, 0x90, 0x90), 1.0));
+    p.setPen(QPen(hasFocus() ? QColor(0x00, 0x78, 0xd7) : QColor(0x90, 0x90, 0x90), 1.0));
     p.drawEllipse(QPointF(0.0, 0.0), radius, radius);
 
     // Positive values turn the dot towards the frame's top, against the y axis.

@@ -6,7 +6,10 @@ namespace ui {
 
 // A round dial turned by dragging: the value is the direction of the pointer seen from the
 // centre, always in (-180, 180] degrees. The whole drawing can be turned by rotationAngle(),
-// which moves where value 0 lies. The dial never takes the keyboard focus.
+// which moves where value 0 lies. The dial takes the keyboard focus only from Tab, and only while
+// an assistive technology is connected (see assistivefocus.h); it then shows a focus mark, and
+// the arrows turn it by 1 degree, Page Up and Page Down by 15, Home back to 0, each as a drag's
+// step does.
 class Dial : public QWidget
 {
     Q_OBJECT
@@ -44,6 +47,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     double valueAt(QPointF pos) const;

@@ -2,8 +2,11 @@
 
 #include "ui/widgets/widgetfont.h"
 
+#include <QAccessible>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -64,6 +67,35 @@ QMenu* EditBox::createEditMenu()
     return menu;
 }
 
+QRectF EditBox::characterBox(int offset) const
+{
+    const QString shown = displayText();
+    if (offset < 0 || offset > shown.size())
+        return {};
+    // The caret's box is centred on the caret's x and spans the line's height; the text runs
+    // from there by the font's advances, whatever the scrolling.
+    const QRect caret = cursorRect();
+    const QFontMetricsF metrics(font());
+    const auto advance = [&](int n) { return metrics.horizontalAdvance(shown.left(n)); };
+    const double origin = caret.left() + caret.width() / 2.0 - advance(cursorPosition());
+    const double left = origin + advance(offset);
+    const double right = offset < shown.size() ? origin + advance(offset + 1) : left;
+    return {QPointF(left, caret.top()), QPointF(right, caret.bottom())};
+}
+
+int EditBox::characterAt(QPointF point) const
+{
+    if (!QRectF(rect()).contains(point))
+        return -1;
+    const int count = int(displayText().size());
+    for (int offset = 0; offset < count; ++offset) {
+        const QRectF box = characterBox(offset);
+        if (point.x() >= box.left() && point.x() < box.right())
+            return offset;
+    }
+    return -1;
+}
+
 void EditBox::contextMenuEvent(QContextMenuEvent* event)
 {
     event->accept();
@@ -71,6 +103,19 @@ void EditBox::contextMenuEvent(QContextMenuEvent* event)
     // embedded in the scene, drawn with the band's transform and cut at the window's edge.
     const std::unique_ptr<QMenu> menu(createEditMenu());
     menu->exec(event->globalPos());
+}
+
+void EditBox::focusInEvent(QFocusEvent* event)
+{
+    const Qt::FocusReason reason = event->reason();
+    const bool selectsAll =
+        reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    if (selectsAll && QAccessible::isActive()) {
+        QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
+        QLineEdit::focusInEvent(&plain);
+        return;
+    }
+    QLineEdit::focusInEvent(event);
 }
 
 void EditBox::keyPressEvent(QKeyEvent* event)

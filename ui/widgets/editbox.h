@@ -8,7 +8,9 @@ namespace ui {
 
 // A one-line edit box of any length: white with a thin grey border that turns blue while it
 // has the focus. Its context menu is a real top-level popup, so that it shows at the pointer
-// even when the box is drawn inside a turned graphics-scene band.
+// even when the box is drawn inside a turned graphics-scene band. Reached with Tab, it selects
+// its whole text, except while an assistive technology is connected: a screen reader reads the
+// text whole anyway, and would announce the selection's removal when the box is left.
 class EditBox : public QLineEdit
 {
     Q_OBJECT
@@ -20,10 +22,17 @@ public:
     // are "Couper", "Copier", "Coller", "Supprimer", a separator and "Tout sélectionner".
     QMenu* createEditMenu();
 
+    // Where the character at `offset` is drawn, in the box's own coordinates (after the text has
+    // scrolled to keep the caret in view); an empty box at the text's end. For assistive tools.
+    QRectF characterBox(int offset) const;
+    // The character drawn at `point` (box coordinates), or -1 where there is none.
+    int characterAt(QPointF point) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 };
 
 } // namespace ui

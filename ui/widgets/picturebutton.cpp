@@ -1,10 +1,12 @@
 #include "ui/widgets/picturebutton.h"
 
+#include "ui/widgets/assistivefocus.h"
 #include "ui/widgets/boxgeometry.h"
 #include "ui/widgets/picture.h"
 
 #include "ui/widgets/widgetfont.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -15,6 +17,7 @@ PictureButton::PictureButton(QWidget* parent)
 {
     setFont(widgetFont());
     setFocusPolicy(Qt::NoFocus);
+    reachableWithAssistiveTechnology(this);
 }
 
 void PictureButton::setPicture(const QImage& picture)
@@ -27,6 +30,36 @@ void PictureButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     Picture::drawFitted(p, size(), m_picture);
+    if (hasFocus()) {
+        p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void PictureButton::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const int key = event->key();
+    if (plain && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            emit clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PictureButton::focusInEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void PictureButton::focusOutEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void PictureButton::mousePressEvent(QMouseEvent* event)

@@ -7,7 +7,8 @@ namespace ui {
 
 // A picture that reports clicks: a primary-button press over it followed by a release still
 // over it. The second press of a double click does not count, and it has no pressed or hover
-// look and no keyboard use.
+// look. It takes the keyboard focus only from Tab, and only while an assistive technology is
+// connected (see assistivefocus.h); it then shows a focus mark, and Space or Enter clicks it.
 class PictureButton : public QWidget
 {
     Q_OBJECT
@@ -29,6 +30,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QImage m_picture;
