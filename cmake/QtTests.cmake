@@ -26,7 +26,6 @@ endif()
 
 function(add_qt_test name)
   cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
-  find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
