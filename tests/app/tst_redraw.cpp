@@ -141,15 +141,19 @@ void TestRedraw::dialDragged()
     compareWithFullRedraw(f, afterNextFrame(f), "after the drags");
 }
 
-// A window made huge and then given its usual size back shows its usual frame at once, not a
-// corner of the huge one.
+// A window made huge and then given its usual size back draws its usual frame whole at the next
+// frame, not a corner of the huge one. (A shrink that the window system makes while the huge
+// frame is still being drawn, seconds with a software renderer, is seen only once that frame
+// is on the screen; this test does not reach that race.)
 void TestRedraw::backFromAHugeWindow()
 {
     WindowFixture f;
     QVERIFY(f.show());
     const QSize usual = f.form->size();
-    f.form->resize(4096, 4096);
-    QTRY_COMPARE(f.viewport()->size(), QSize(4096, 4096));
+    // 4096 x 4096 device pixels at any scale.
+    const int huge = qRound(4096 / f.form->devicePixelRatioF());
+    f.form->resize(huge, huge);
+    QTRY_COMPARE(f.viewport()->size(), QSize(huge, huge));
     afterNextFrame(f);
     f.form->resize(usual);
     QTRY_COMPARE(f.viewport()->size(), usual);
