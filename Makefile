@@ -9,7 +9,7 @@ TEST_BUILD ?= $(BUILD)/werror
 CMAKE_FLAGS ?=
 XVFB = xvfb-run -a -s "-screen 0 1920x1200x24"
 
-.PHONY: all deps configure build run test test-sanitize package bench clean
+.PHONY: all deps configure build run test test-sanitize package bench clean windows test-windows
 
 all: build
 
@@ -66,6 +66,37 @@ test-sanitize: deps $(SANITIZE_BUILD)/build.ninja
 package: deps configure
 	cmake --build $(BUILD) --target package
 
+# The Windows build, cross-compiled on Debian with MinGW-w64 against a Qt cross-built once from
+# Debian's source package (kept in ~/.cache/simulateur-multiplexage, scripts/build-qt-windows):
+# the program's folder, the portable zip and the MSI in $(WINDOWS_BUILD)/.
+WINDOWS_BUILD ?= build-windows
+
+windows:
+	@scripts/install-deps --windows
+	@qt=$$(scripts/build-qt-windows) && \
+	if [ ! -f $(WINDOWS_BUILD)/build.ninja ]; then \
+	  cmake -S . -B $(WINDOWS_BUILD) -G Ninja \
+	    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	    -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_PREFIX_PATH="$$qt" \
+	    -DQT_HOST_PATH=/usr \
+	    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+	    -DCMAKE_CROSSCOMPILING_EMULATOR="$(CURDIR)/scripts/wine-run;$$qt/bin" \
+	    $(CMAKE_FLAGS); \
+	fi
+	cmake --build $(WINDOWS_BUILD)
+	cd $(WINDOWS_BUILD) && cpack -G ZIP
+	cmake --build $(WINDOWS_BUILD) --target msi
+
+# The Windows build checked under Wine on Xvfb: the cross-built tests through CTest, then the MSI
+# and the zip installed, started, used and removed in a fresh Wine prefix.
+test-windows: windows
+	@if [ -n "$$DISPLAY" ]; then \
+	  ctest --test-dir $(WINDOWS_BUILD) --output-on-failure && tests/windows/check-windows $(WINDOWS_BUILD); \
+	else \
+	  $(XVFB) sh -c 'ctest --test-dir $(WINDOWS_BUILD) --output-on-failure && tests/windows/check-windows $(WINDOWS_BUILD)'; \
+	fi
+
 BENCHES = $(BUILD)/bench/benchmarks $(BUILD)/bench/bench_turn $(BUILD)/bench/bench_blink
 
 bench: build
@@ -73,5 +104,6 @@ bench: build
 	  if [ -n "$$DISPLAY" ]; then $$b || exit 1; else $(XVFB) $$b || exit 1; fi; \
 	done
 
+# The cross-built Qt stays in its cache: remove ~/.cache/simulateur-multiplexage to build it again.
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WINDOWS_BUILD)

@@ -6,7 +6,7 @@ set(PACKAGE_MAINTAINER "The simulator's maintainers <simulateur-multiplexage@mul
   CACHE STRING "Maintainer of the Debian package")
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
-set(CPACK_PACKAGE_VENDOR "The simulator's maintainers")
+set(CPACK_PACKAGE_VENDOR ${PACKAGE_VENDOR})
 set(CPACK_PACKAGE_CONTACT ${PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_HOMEPAGE_URL ${PACKAGE_HOMEPAGE})
@@ -22,6 +22,18 @@ shows the lighting frame (identifier 094) in hexadecimal or in bits. For
 automotive-electronics classes; a teachers' guide in French (HTML) is in
 /usr/share/doc/simulateur-multiplexage.")
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# On Windows: the portable zip, one folder holding the program and all it loads (the MSI is the
+# `msi` target, packaging/windows).
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-windows-x64)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  set(CPACK_STRIP_FILES ON)
+  include(CPack)
+  return()
+endif()
+
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # Installed with DESTDIR, so that the install rules see the package's own prefix (/usr) and not
 # CPack's staging folder: the texts that name the teachers' guide are written with it.
