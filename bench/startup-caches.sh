@@ -5,6 +5,11 @@
 # median of each. Also lists what a start with the caches on writes under the cache folder.
 #
 #     xvfb-run -a -s "-screen 0 1920x1200x24" bench/startup-caches.sh [build/bench/bench_startup] [runs]
+#
+# On the 2-core build machine (Mesa 22.3 llvmpipe under Xvfb, other work running), medians of
+# 7 to 9 runs: both caches warm 0.30-0.41 s; Qt's off alone 0.31 s (no measurable change);
+# Mesa's off alone 0.60 s; both off 0.55-0.95 s. One start writes 17 files under
+# mesa_shader_cache/ and 3 under Qt's qtshadercache-*/ (the program itself turns Qt's off).
 set -eu
 
 program=${1:-build/bench/bench_startup}
