@@ -11,6 +11,13 @@ package python3-pyatspi). Prints one line per sample (minutes, RSS in MiB, event
 and a summary: RSS at the end of the warm-up (the first sixth of the run, at least one minute),
 the lowest and highest after it, and the least-squares slope after it in MiB per hour.
 Exits 1 if the program dies or leaves the bus, 0 otherwise; it judges nothing else.
+
+On the 2-core build machine (RelWithDebInfo build, llvmpipe under Xvfb, about 9 events a second,
+a walk of the 30 accessible objects every 25 events):
+- 30 min, seed 1: 13338 events, 533 walks; RSS 156.8 MiB at start, 161.5 after 5 min, then
+  161.0 to 168.0, 168.0 at the end (+14.5 MiB/h, in steps of 1-2 MiB that partly come back);
+- 60 min, seed 2: 31088 events, 1243 walks; RSS 156.5 MiB at start, 161.3 after 10 min, then
+  160.4 to 163.9, 162.9 at the end (+1.6 MiB/h): flat after the warm-up.
 """
 
 import argparse
