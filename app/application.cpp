@@ -24,6 +24,11 @@ Application::Application(int& argc, char** argv)
     setApplicationName(QStringLiteral(APP_ID));
     setDesktopFileName(QStringLiteral(APP_ID));
     ui::installViewAccessibility(displayName);
+    // Qt's own cache of compiled shaders would be the one file the program writes
+    // (~/.cache/<id>/qtshadercache-*); Mesa's shared cache (~/.cache/mesa_shader_cache) already
+    // holds what matters: with llvmpipe, the first frame comes ~0.3 s sooner with Mesa's cache
+    // warm and no later without Qt's (bench/startup-caches.sh).
+    setAttribute(Qt::AA_DisableShaderDiskCache);
     // A caret left blinking in a read-out would keep every idle classroom PC drawing frames.
     new ui::CaretRest(this);
 }

@@ -36,6 +36,10 @@ expected=$(
     echo "usr/share/metainfo/$id.metainfo.xml"
     echo usr/share/doc/simulateur-multiplexage/copyright
     echo usr/share/doc/simulateur-multiplexage/changelog.gz
+    echo usr/share/doc-base/simulateur-multiplexage
+    echo usr/share/doc/simulateur-multiplexage/guide-enseignant.html
+    echo usr/share/doc/simulateur-multiplexage/capture-capteur.png
+    echo usr/share/doc/simulateur-multiplexage/capture-eclairage.png
     echo usr/share/man/man1/simulateur.1.gz
     for size in $sizes; do echo "usr/share/icons/hicolor/${size}x$size/apps/$id.png"; done
   } | sort
@@ -64,6 +68,27 @@ grep -qx "Icon=$id" "$desktop" || fail "desktop entry's icon is not $id"
 grep -qx "StartupWMClass=$id" "$desktop" || fail "desktop entry's window class is not $id"
 grep -q "<project_license>MIT</project_license>" "$metainfo" || fail "metadata names no MIT licence"
 grep -q "^License: Expat" "$stage/usr/share/doc/simulateur-multiplexage/copyright" || fail "copyright names no MIT (Expat) licence"
+
+# The teachers' guide: a page whose pictures lie beside it, named by the menu entry's action,
+# the metadata and the manual page at the path where this installation put it.
+doc="$stage/usr/share/doc/simulateur-multiplexage"
+guide="$doc/guide-enseignant.html"
+if [ -f "$guide" ]; then
+  grep -q '<html lang="fr">' "$guide" || fail "the guide is not a French web page"
+  grep -q '<table>' "$guide" || fail "the guide's tables were not converted"
+  for picture in $(sed -n 's/.*<img [^>]*src="\([^"]*\)".*/\1/p' "$guide"); do
+    [ -f "$doc/$picture" ] || fail "the guide shows $picture, which is not installed beside it"
+  done
+  grep -q '<img ' "$guide" || fail "the guide shows no picture"
+fi
+[ "$(sed -n '/^\[Desktop Action guide\]/,/^\[/s/^Exec=//p' "$desktop")" = "xdg-open $guide" ] \
+  || fail "the menu entry's action does not open $guide"
+grep -q "$guide" "$metainfo" || fail "the metadata does not name $guide"
+manpage=$(gzip -dc "$stage/usr/share/man/man1/simulateur.1.gz")
+echo "$manpage" | grep -q "$guide" || fail "the manual page does not name $guide"
+for code in 0 1 2; do
+  echo "$manpage" | grep -qx "\.B $code" || fail "the manual page's EXIT STATUS lacks $code"
+done
 
 for size in $sizes; do
   icon="$stage/usr/share/icons/hicolor/${size}x$size/apps/$id.png"

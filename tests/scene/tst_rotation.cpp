@@ -48,6 +48,7 @@ private slots:
     void refusesValuesThatAreNotFinite();
     void turnsAboutItsOwnAxis();
     void backToZeroIsExactlyTheIdentity();
+    void backToTheStartAngleIsExactlyTheStartOrientation();
     void nodeEndingWholeTurnsFromZeroKeepsItsSavedAngle();
     void loadAppliesAnglesThenStoredOrientation();
     void parseStoredOrientation_data();
@@ -155,6 +156,29 @@ void TestRotation::backToZeroIsExactlyTheIdentity()
     QCOMPARE(r.angles(), QVector3D());
     QCOMPARE(r.savedAngles(), QVector3D());
     QCOMPARE(r.orientation(), QQuaternion());
+}
+
+// A wheel dragged through many angles and set back to its start angle (the reset) is in its
+// stored orientation exactly, not in one rounded turn after another away from it; and a turn
+// about another axis in between still counts.
+void TestRotation::backToTheStartAngleIsExactlyTheStartOrientation()
+{
+    const QQuaternion stored(-0.499999910593033f, 0.866025447845459f, 0, 0);
+    RotationAngles r;
+    r.load({240, 0, 0}, stored);
+    for (float v = 0; v <= 170; v += 3.7f)
+        r.set(Axis::Y, v);
+    for (float v = 170; v >= -175; v -= 6.1f)
+        r.set(Axis::Y, v);
+    QVERIFY(sameRotation(r.orientation(), stored * q(Axis::Y, r.savedAngles().y()), 1e-6f));
+    r.set(Axis::Y, 0);
+    QCOMPARE(r.orientation(), stored);
+
+    r.set(Axis::Y, 45);
+    r.set(Axis::X, 250); // 10 more about the turned X axis
+    r.set(Axis::Y, 0);
+    QVERIFY(sameRotation(r.orientation(), stored * q(Axis::Y, 45) * q(Axis::X, 10) * q(Axis::Y, 315)));
+    QVERIFY(!sameRotation(r.orientation(), stored * q(Axis::X, 10)));
 }
 
 // The node rebuilds its transform inside the rule, before the component takes its reduced value:

@@ -117,12 +117,15 @@ private:
             QGraphicsProxyWidget::paint(painter, option, view);
             return;
         }
-        const QPainter::RenderHints hints = painter->renderHints();
+        painter->save();
         painter->setRenderHints(~ownHints, false);
         painter->setRenderHints(ownHints, true);
+        // Nothing beyond the band: a widget that reaches past the band's edge repaints its
+        // whole area, and the part beyond would land in the margin that Qt's cache keeps
+        // around the band's picture, drawn over the scene from then on.
+        painter->setClipRect(rect(), Qt::IntersectClip);
         QGraphicsProxyWidget::paint(painter, option, view);
-        painter->setRenderHints(~hints, false);
-        painter->setRenderHints(hints, true);
+        painter->restore();
     }
 
     void paintFromPicture(QPainter* painter, const QStyleOptionGraphicsItem* option, qreal ratio)

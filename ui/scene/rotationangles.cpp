@@ -44,8 +44,18 @@ bool RotationAngles::set(Axis axis, float value)
     if (d == 0.0f)
         return false;
 
-    // The new turn acts first, in the object's own coordinates.
-    m_orientation = (m_orientation * QQuaternion::fromAxisAndAngle(axisVector(axis), d)).normalized();
+    // The new turn acts first, in the object's own coordinates. Turns about one axis add up, so
+    // a run of them is the orientation before the run turned once by their sum, taken from the
+    // requested angles themselves: a return to the run's first angle (a reset) gives back that
+    // orientation exactly, not a product of many rounded turns.
+    if (i != m_runAxis) {
+        m_runAxis = i;
+        m_runStart = m_saved[i];
+        m_runBase = m_orientation;
+    }
+    const float total = reduced(double(value) - double(m_runStart));
+    m_orientation = total == 0.0f ? m_runBase
+                                  : (m_runBase * QQuaternion::fromAxisAndAngle(axisVector(axis), total)).normalized();
     resetIfAllZero();
     m_saved[i] = value;
     m_angles[i] = reduced(value);
@@ -60,6 +70,7 @@ void RotationAngles::load(const QVector3D& angles, const std::optional<QQuaterni
     set(Axis::Z, angles.z());
     if (storedOrientation)
         m_orientation = *storedOrientation;
+    m_runAxis = -1;
 }
 
 void RotationAngles::resetIfAllZero()
@@ -67,6 +78,7 @@ void RotationAngles::resetIfAllZero()
     if (m_angles.x() == 0.0f && m_angles.y() == 0.0f && m_angles.z() == 0.0f) {
         m_orientation = QQuaternion();
         m_saved = QVector3D();
+        m_runAxis = -1;
     }
 }
 

@@ -49,6 +49,11 @@ private:
     QVector3D m_angles;
     QVector3D m_saved;
     QQuaternion m_orientation;
+    // The current run of turns about one axis: that axis (-1: none yet), its saved angle and
+    // the orientation before the run.
+    int m_runAxis = -1;
+    float m_runStart = 0;
+    QQuaternion m_runBase;
 };
 
 } // namespace ui
