@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
+#include <QPushButton>
 
 #include <chrono>
 #include <condition_variable>
@@ -17,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "app/busframelink.h"
 #include "tests/app/windowfixture.h"
 #include "ui/form/changeannouncer.h"
 #include "ui/widgets/announcer.h"
@@ -853,6 +855,9 @@ QString focused(const WindowFixture& f)
         if (f.widget(d.name)->hasFocus())
             return str(sim::name(d.name));
     }
+    // The button that opens the bus window, after the top band's own widgets.
+    if (f.form->busFrame().button()->hasFocus())
+        return f.form->busFrame().button()->objectName();
     return QStringLiteral("none");
 }
 
@@ -879,13 +884,12 @@ void TestAccessibility::dialsAndResetFromTheKeyboard()
     sim::HeadlessForm reference;
 
     QStringList visited;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 10; ++i) {
         f.keyClick(Qt::Key_Tab);
         visited << focused(f);
     }
-    QCOMPARE(visited,
-             QStringList({"choixcapteur", "choixeclairage", "hexa", "Edit1", "angle", "boutonvolant", "rotationvolant",
-                          "rotationtableaudebord", "choixcapteur"}));
+    QCOMPARE(visited, QStringList({"choixcapteur", "choixeclairage", "boutontrame", "hexa", "Edit1", "angle",
+                                   "boutonvolant", "rotationvolant", "rotationtableaudebord", "choixcapteur"}));
     QTest::keyClick(f.form->windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
     QCOMPARE(focused(f), QString("rotationtableaudebord"));
     QTest::keyClick(f.form->windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
@@ -972,7 +976,8 @@ void TestAccessibility::pointerOnlyControlsFollowTheAssistiveTechnology()
     }
     QAccessible::setActive(true);
     QVERIFY(!reached);
-    QCOMPARE(visited, QStringList({"choixcapteur", "choixeclairage", "hexa", "Edit1", "angle", "choixcapteur"}));
+    QCOMPARE(visited,
+             QStringList({"choixcapteur", "choixeclairage", "boutontrame", "hexa", "Edit1", "angle"}));
     QVERIFY(dial->focusPolicy() & Qt::TabFocus);
     QVERIFY(f.widget(Widget::boutonvolant)->focusPolicy() & Qt::TabFocus);
 }
@@ -1095,7 +1100,7 @@ void TestAccessibility::focusComesBack()
     WindowFixture f;
     QVERIFY(f.show());
     const bool told = eventsAnnounced();
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 5; ++i) // the two mock-up choices, the bus window's button, data, identifier
         f.keyClick(Qt::Key_Tab);
     QWidget* edit1 = f.widget(Widget::Edit1);
     QVERIFY(edit1->hasFocus());
