@@ -62,16 +62,6 @@ void compareWithFullRedraw(WindowFixture& f, const QImage& shot, const char* wha
                                               .arg(QLatin1String(what), d.describe())));
 }
 
-QPointF dialPoint(const ui::Dial* dial, double value, double radius = 40)
-{
-    const double v = qDegreesToRadians(value);
-    const double r = qDegreesToRadians(double(dial->rotationAngle()));
-    const double fx = radius * std::cos(v);
-    const double fy = -radius * std::sin(v);
-    const QPointF centre = QRectF(dial->rect()).center();
-    return centre + QPointF(std::cos(r) * fx - std::sin(r) * fy, std::sin(r) * fx + std::cos(r) * fy);
-}
-
 // A drag of the steering dial through `values` (degrees), one pointer move each.
 void dragSteeringDial(WindowFixture& f, const QList<double>& values)
 {

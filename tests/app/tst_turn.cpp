@@ -45,19 +45,6 @@ ui::FloatAnimation& signalisation(const WindowFixture& f)
 
 QImage premultiplied(const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32_Premultiplied); }
 
-// A position on a dial's rim for `value`: the inverse of the dial's reading of the pointer, for
-// a dial whose drawing is turned by `rotation` degrees.
-QPointF dialPoint(const ui::Dial* dial, double value, double radius = 40)
-{
-    const double v = qDegreesToRadians(value);
-    const double r = qDegreesToRadians(double(dial->rotationAngle()));
-    // In the dial's own frame the value points along (cos v, -sin v); the drawing turns that by r.
-    const double fx = radius * std::cos(v);
-    const double fy = -radius * std::sin(v);
-    const QPointF centre = QRectF(dial->rect()).center();
-    return centre + QPointF(std::cos(r) * fx - std::sin(r) * fy, std::sin(r) * fx + std::cos(r) * fy);
-}
-
 // Where a point of the bottom band lands on screen when the band is turned by `degrees` about
 // its centre line, by the screen projection: the eye on the perpendicular through the centre of
 // the client area at H / (2 tan 15°), each point scaled about that centre by D / (D + depth).

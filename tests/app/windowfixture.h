@@ -11,8 +11,10 @@
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
+#include <QtMath>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -100,6 +102,19 @@ struct WindowFixture {
         return form->screen()->grabWindow(form->winId()).toImage();
     }
 };
+
+// A position on a dial's rim for `value`: the inverse of the dial's reading of the pointer, for
+// a dial whose drawing is turned by its rotation angle.
+inline QPointF dialPoint(const ui::Dial* dial, double value, double radius = 40)
+{
+    const double v = qDegreesToRadians(value);
+    const double r = qDegreesToRadians(double(dial->rotationAngle()));
+    // In the dial's own frame the value points along (cos v, -sin v); the drawing turns that by r.
+    const double fx = radius * std::cos(v);
+    const double fy = -radius * std::sin(v);
+    const QPointF centre = QRectF(dial->rect()).center();
+    return centre + QPointF(std::cos(r) * fx - std::sin(r) * fy, std::sin(r) * fx + std::cos(r) * fy);
+}
 
 // Runs `trigger` and returns the entries of the popup menu it opened (empty if none); then
 // chooses the entry `choose`, or closes the menu with Escape as a user would. The menu runs its
