@@ -146,9 +146,10 @@ void TestTraceView::dragPansAndWheelZoomsAboutThePointer()
     for (int i = 0; i < 50; ++i)
         wheel(&view, QPointF(x, y), -120, Qt::ShiftModifier);
     QCOMPARE(view.viewStart() + view.viewSpan(), view.totalTime());
-    // The pointer moved without a button places the cursor under it.
+    // The pointer moved without a button places the cursor under it (the window system delivers
+    // the move when it gets to it: a slow, sanitized run may see it a little later).
     QTest::mouseMove(&view, QPoint(int(view.xOfTime(view.viewStart() + view.viewSpan() / 2)), int(y)));
-    QVERIFY(std::abs(view.cursorTime() - (view.viewStart() + view.viewSpan() / 2)) < perPixel * 2);
+    QTRY_VERIFY(std::abs(view.cursorTime() - (view.viewStart() + view.viewSpan() / 2)) < perPixel * 2);
 }
 
 void TestTraceView::aNewTraceKeepsTheViewAndTheCursor()
