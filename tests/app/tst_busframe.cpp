@@ -39,6 +39,15 @@ bool openWithF2(WindowFixture& f)
     return busWindow(f) && QTest::qWaitForWindowExposed(busWindow(f));
 }
 
+// Opened with F2, then the main window active again, as when the student goes back to the dial.
+bool openBesideTheMainWindow(WindowFixture& f)
+{
+    if (!openWithF2(f))
+        return false;
+    f.form->activateWindow();
+    return QTest::qWaitForWindowActive(f.form.get());
+}
+
 // The table's column for every row, in order.
 QStringList column(const ui::TraceWindow& w, int c)
 {
@@ -140,9 +149,7 @@ void TestBusFrame::followsADialDrag()
 {
     WindowFixture f;
     QVERIFY(f.show());
-    QVERIFY(openWithF2(f));
-    f.form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    QVERIFY(openBesideTheMainWindow(f));
     ui::TraceWindow& w = *busWindow(f);
 
     const QPoint centre = f.centreOf(Widget::rotationvolant);
@@ -167,9 +174,7 @@ void TestBusFrame::followsTheSwitchAndTheMockupChange()
 {
     WindowFixture f;
     QVERIFY(f.show());
-    QVERIFY(openWithF2(f));
-    f.form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    QVERIFY(openBesideTheMainWindow(f));
     ui::TraceWindow& w = *busWindow(f);
 
     f.click(f.centreOf(Widget::choixeclairage));
