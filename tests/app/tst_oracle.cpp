@@ -730,6 +730,13 @@ bool Session::resizeAndBack()
     QCoreApplication::processEvents();
     if (m_f.viewport()->size() != before)
         return fail(QStringLiteral("the window did not come back to its size"));
+    // A window of no size is unmapped, and the X server takes the keyboard focus from it. A
+    // window manager gives it back at the user's next click; there is none here, so the session
+    // does it. Otherwise the deactivation, delivered late on a loaded machine, can close the
+    // edit menu of a later secondary click as it opens.
+    m_f.form->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_f.form.get()))
+        return fail(QStringLiteral("the window did not become active again"));
     return agree(QStringLiteral("back"));
 }
 
