@@ -169,9 +169,12 @@ void TestProxy::editMenuIsARealPopupAtThePointer()
     bool shown = false;
     bool isOwnWindow = false;
     QPoint popupAt;
-    // A local timer: should no menu run, the check dies with the test instead of firing later.
+    // A local timer that looks until a menu runs: the menu opens on the press on some
+    // platforms and on the release on others (Windows). Should none run, the check dies with
+    // the test instead of firing later.
     QTimer look;
-    look.setSingleShot(true);
+    look.setInterval(10);
+    int looks = 0;
     connect(&look, &QTimer::timeout, this, [&] {
         // Searched among all widgets, so that a menu embedded in the scene is found (and
         // closed) too.
@@ -185,9 +188,12 @@ void TestProxy::editMenuIsARealPopupAtThePointer()
             popupAt = menu->pos();
             menu->close();
         }
+        if (shown || ++looks > 200)
+            look.stop();
     });
-    look.start(0);
+    look.start();
     m_pointer.click(viewport(), at, Qt::RightButton);
+    QTRY_VERIFY(!look.isActive());
     QVERIFY(shown);
     QVERIFY(isOwnWindow);
     QCOMPARE(popupAt, viewport()->mapToGlobal(at));
