@@ -20,6 +20,9 @@ endif()
 # GUI tests run on a real X server on Linux; on Windows (and under Wine) on Qt's Windows platform.
 if(WIN32)
   set(GUI_TEST_PLATFORM "")
+  # Without a console (CTest's pipe, Wine), Qt Test on Windows writes its log to the debugger
+  # instead of the output: this keeps it in CTest's output, where a failure is read.
+  set(PLATFORM_TEST_ENVIRONMENT "QT_FORCE_STDERR_LOGGING=1")
 else()
   set(GUI_TEST_PLATFORM "QT_QPA_PLATFORM=xcb")
 endif()
@@ -32,7 +35,7 @@ function(add_qt_test name)
   # Tests include their shared helpers as "tests/common/..."
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   add_test(NAME ${name} COMMAND ${name})
-  set(environment ${SANITIZER_TEST_ENVIRONMENT})
+  set(environment ${SANITIZER_TEST_ENVIRONMENT} ${PLATFORM_TEST_ENVIRONMENT})
   if(T_GUI)
     if(GUI_TEST_PLATFORM)
       list(APPEND environment ${GUI_TEST_PLATFORM})

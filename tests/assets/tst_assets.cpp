@@ -5,6 +5,7 @@
 #include "assets/pictures.h"
 #include "tests/common/imagecompare.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -69,8 +70,17 @@ private slots:
     void instrumentCluster();
     void twiceTheSizeShowsTheSamePicture_data();
     void twiceTheSizeShowsTheSamePicture();
+    void generatorReproducesCommittedPictures_data();
     void generatorReproducesCommittedPictures();
     void contactSheet();
+
+private:
+    // The folder where assetgen drew every picture, run once for all rows; empty if it failed.
+    QString generated();
+
+    QTemporaryDir m_generatedFolder;
+    bool m_generatorRan = false;
+    QString m_generatorError;
 };
 
 void TestAssets::pictureFormat_data()
@@ -474,26 +484,55 @@ void TestAssets::twiceTheSizeShowsTheSamePicture()
     QVERIFY2(total <= mean, qPrintable(QStringLiteral("off by %1 on average").arg(total)));
 }
 
+QString TestAssets::generated()
+{
+    if (!m_generatorRan) {
+        m_generatorRan = true;
+        QProcess generator;
+        generator.start(QStringLiteral(ASSETGEN_PATH), {m_generatedFolder.path()});
+        if (!m_generatedFolder.isValid())
+            m_generatorError = QStringLiteral("no temporary folder");
+        else if (!generator.waitForFinished(120000))
+            m_generatorError = QStringLiteral("assetgen did not finish");
+        else if (generator.exitStatus() != QProcess::NormalExit || generator.exitCode() != 0)
+            m_generatorError = QString::fromLocal8Bit(generator.readAllStandardError());
+    }
+    return m_generatorError.isEmpty() ? m_generatedFolder.path() : QString();
+}
+
+void TestAssets::generatorReproducesCommittedPictures_data()
+{
+    QTest::addColumn<QString>("resourcePath");
+    QTest::addColumn<bool>("lettered");
+    // The reset button and the instrument cluster carry lettering.
+    const QStringList lettered = {assets::boutonvolant, assets::boutonvolant2x, assets::tableaudebord};
+    for (const char* resourcePath : assets::allPictures) {
+        const QString path = QString::fromLatin1(resourcePath);
+        QTest::newRow(qPrintable(path.section(QLatin1Char('/'), -1))) << path << lettered.contains(path);
+    }
+}
+
 void TestAssets::generatorReproducesCommittedPictures()
 {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    QProcess generator;
-    generator.start(QStringLiteral(ASSETGEN_PATH), {folder.path()});
-    QVERIFY(generator.waitForFinished(120000));
-    QVERIFY2(generator.exitStatus() == QProcess::NormalExit && generator.exitCode() == 0,
-             generator.readAllStandardError().constData());
-
-    for (const char* resourcePath : assets::allPictures) {
-        const QString name = QString::fromLatin1(resourcePath).section(QLatin1Char('/'), -1);
-        const QImage committed = load(resourcePath);
-        const QImage drawn(folder.filePath(name));
-        QVERIFY2(!drawn.isNull(), qPrintable(name + " was not written"));
-        const imagecompare::Difference difference = imagecompare::compare(drawn, committed);
-        QVERIFY2(difference.within(imagecompare::antialiased(committed.size())),
-                 qPrintable(name + " differs from what assetgen draws (" + difference.describe()
-                            + "): run assetgen again"));
-    }
+    QFETCH(QString, resourcePath);
+    QFETCH(bool, lettered);
+#ifdef Q_OS_WIN
+    // The pictures are made on Debian, lettered in Carlito through FreeType. Windows letters
+    // them with its own font engine, in another typeface: its glyphs differ, not the pictures.
+    if (lettered)
+        QSKIP("lettering is compared where the pictures are made, with Carlito and FreeType");
+#else
+    Q_UNUSED(lettered);
+#endif
+    const QString folder = generated();
+    QVERIFY2(!folder.isEmpty(), qPrintable(m_generatorError));
+    const QString name = resourcePath.section(QLatin1Char('/'), -1);
+    const QImage committed(resourcePath);
+    const QImage drawn(QDir(folder).filePath(name));
+    QVERIFY2(!drawn.isNull(), qPrintable(name + " was not written"));
+    const imagecompare::Difference difference = imagecompare::compare(drawn, committed);
+    QVERIFY2(difference.within(imagecompare::antialiased(committed.size())),
+             qPrintable(name + " differs from what assetgen draws (" + difference.describe() + "): run assetgen again"));
 }
 
 void TestAssets::contactSheet()
