@@ -89,7 +89,9 @@ windows:
 	cmake --build $(WINDOWS_BUILD) --target msi
 
 # The Windows build checked under Wine on Xvfb: the cross-built tests through CTest, then the MSI
-# and the zip installed, started, used and removed in a fresh Wine prefix.
+# and the zip installed, started, used and removed in a fresh Wine prefix. The screen holds the
+# window at display scale 2 whole: Windows shows (and a grab reads) nothing beyond the screen.
+test-windows: XVFB = xvfb-run -a -s "-screen 0 2560x1600x24"
 test-windows: windows
 	@if [ -n "$$DISPLAY" ]; then \
 	  ctest --test-dir $(WINDOWS_BUILD) --output-on-failure && tests/windows/check-windows $(WINDOWS_BUILD); \
