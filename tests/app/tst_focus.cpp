@@ -181,6 +181,8 @@ void TestFocus::everySecondaryPressOpensTheEditMenu()
     if (activated) {
         QVERIFY(f.show());
     } else {
+        // Windows activates a window as it shows it, unless told not to.
+        f.form->setAttribute(Qt::WA_ShowWithoutActivating);
         f.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
         QVERIFY(!f.form->isActiveWindow());
