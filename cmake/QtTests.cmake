@@ -48,3 +48,18 @@ function(add_qt_test name)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
   endif()
 endfunction()
+
+# add_qt_test_at_scales(<name> SCALES <factors...> [FUNCTIONS <test functions...>])
+#
+# Runs the GUI test <name> (made by add_qt_test) again at each display scale, with Qt's
+# QT_SCALE_FACTOR, as the test <name>_scale_<factor> (1.5 gives <name>_scale_1_5). FUNCTIONS
+# limits those runs to the test functions named, where the others assume 100 %.
+function(add_qt_test_at_scales name)
+  cmake_parse_arguments(T "" "" "SCALES;FUNCTIONS" ${ARGN})
+  foreach(scale ${T_SCALES})
+    string(REPLACE "." "_" suffix ${scale})
+    add_test(NAME ${name}_scale_${suffix} COMMAND ${name} ${T_FUNCTIONS})
+    set(environment ${SANITIZER_TEST_ENVIRONMENT} ${PLATFORM_TEST_ENVIRONMENT} ${GUI_TEST_PLATFORM} QT_SCALE_FACTOR=${scale})
+    set_tests_properties(${name}_scale_${suffix} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
+  endforeach()
+endfunction()

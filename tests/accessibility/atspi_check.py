@@ -16,35 +16,12 @@ import subprocess
 import sys
 import time
 
-SKIP = 77
+from atspitest import check, finish, import_atspi, require_session
+
 APP_NAME = "Simulateur de multiplexage automobile"
 
-
-def skip(why):
-    print("SKIPPED: " + why)
-    sys.exit(SKIP)
-
-
-if os.environ.get("ATSPI_SESSION_ERROR"):
-    skip(os.environ["ATSPI_SESSION_ERROR"])
-if not os.environ.get("DISPLAY"):
-    skip("no X display")
-try:
-    import gi
-
-    gi.require_version("Atspi", "2.0")
-    from gi.repository import Atspi, GLib
-    import pyatspi
-except (ImportError, ValueError) as e:
-    skip("no pyatspi for this Python (Debian package python3-pyatspi): %s" % e)
-
-failures = []
-
-
-def check(ok, what):
-    print(("ok    " if ok else "FAIL  ") + what)
-    if not ok:
-        failures.append(what)
+require_session()
+pyatspi, Atspi, GLib = import_atspi()
 
 
 def pump(seconds, until=lambda: False):
@@ -296,7 +273,4 @@ def main():
 
 
 main()
-if failures:
-    print("%d check(s) failed" % len(failures))
-    sys.exit(1)
-print("all checks passed")
+finish()

@@ -22,38 +22,19 @@ import sys
 import tempfile
 import time
 
-SKIP = 77
+from atspitest import check, finish, import_atspi, require_session, skip
+
 STARTUP_SECONDS = 40
 STEP_SECONDS = 12
 
-failures = []
-
-
-def skip(why):
-    print("SKIPPED: " + why)
-    sys.exit(SKIP)
-
-
-def check(ok, what):
-    print(("ok    " if ok else "FAIL  ") + what)
-    if not ok:
-        failures.append(what)
-
-
-if os.environ.get("ATSPI_SESSION_ERROR"):
-    skip(os.environ["ATSPI_SESSION_ERROR"])
-if not os.environ.get("DISPLAY"):
-    skip("no X display")
+require_session()
 for tool, package in (("orca", "orca"), ("openbox", "openbox"), ("speech-dispatcher", "speech-dispatcher"),
                       ("xdotool", "xdotool"), ("xmessage", "x11-utils")):
     if not shutil.which(tool):
         skip("%s is missing (Debian package %s)" % (tool, package))
 if not os.path.exists("/usr/lib/speech-dispatcher-modules/sd_espeak-ng"):
     skip("speech-dispatcher's espeak-ng module is missing (Debian package speech-dispatcher-espeak-ng)")
-try:
-    import pyatspi
-except ImportError as e:
-    skip("no pyatspi for this Python (Debian package python3-pyatspi): %s" % e)
+pyatspi = import_atspi()[0]
 
 
 class Session:
@@ -285,7 +266,4 @@ def main():
 
 
 main()
-if failures:
-    print("%d check(s) failed" % len(failures))
-    sys.exit(1)
-print("all checks passed")
+finish()

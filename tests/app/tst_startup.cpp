@@ -1,5 +1,5 @@
-// The window as it opens: its client area, the sensor mock-up's controls and texts, no handler
-// run, and the bands at their places. And the program's start where it cannot open its window:
+// The window as it opens: its client area and the bands at their places (that every control
+// starts as the headless window does is the oracle test's first check). And the program's start where it cannot open its window:
 // no display, no usable OpenGL; and the largest window it lets a window manager ask for.
 
 #include <QtTest>
@@ -15,7 +15,6 @@ class TestStartup : public QObject
     Q_OBJECT
 private slots:
     void clientAreaAndBands();
-    void matchesTheReferenceModel();
     void refusesWithoutUsableOpenGl_data();
     void refusesWithoutUsableOpenGl();
     void noDisplayPrintsOneLine_data();
@@ -38,18 +37,6 @@ void TestStartup::clientAreaAndBands()
     QCOMPARE(f.widget(Widget::Panel3)->pos(), QPoint(312, -35));
     QCOMPARE(f.widget(Widget::fondbas)->size(), QSize(1024, 140));
     QCOMPARE(f.widget(Widget::Rectangle1)->size(), QSize(1024, 50));
-}
-
-// Every text, shown flag, value and checked flag is the headless window's at start.
-void TestStartup::matchesTheReferenceModel()
-{
-    WindowFixture f;
-    QVERIFY(f.show());
-    QCOMPARE(differences(*f.form, sim::HeadlessForm()), QStringList());
-    QCOMPARE(f.form->widget<ui::EditBox>(Widget::Edit1)->text(), QString("305"));
-    QCOMPARE(f.form->widget<ui::EditBox>(Widget::angle)->text(), QString("0°"));
-    QCOMPARE(f.form->widget<ui::EditBox>(Widget::hexa)->text(), QString("00000007DB00"));
-    QCOMPARE(f.form->widget<ui::Dial>(Widget::rotationeclairage)->value(), 180.0f);
 }
 
 void TestStartup::refusesWithoutUsableOpenGl_data()

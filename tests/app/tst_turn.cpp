@@ -1,7 +1,9 @@
 // The window's moving parts, on the real window with the clock's time in the test's hand: the
 // change of mock-up (the bottom band's full turn about its centre line and the assembly's half
 // turn), the tell-tale cross-fades, the dials that turn 3D objects while dragged, and the pointer
-// reaching widgets of the turned band.
+// reaching widgets of the turned band. CTest runs the turned band's tests again at a display
+// scale of 1.5. That a turn follows measured time, however the ticks come, is the animation
+// tests'.
 
 #include <QtTest>
 
@@ -70,8 +72,6 @@ private slots:
     void firstChangeOfMockUp();
     void twoChangesWithinTheTurn_data();
     void twoChangesWithinTheTurn();
-    void runFollowsMeasuredTime_data();
-    void runFollowsMeasuredTime();
     void bandShowsItsBackMirrored();
     void bandAtRestIsItsOwnPictureOnScreen();
     void bandOnlyChangesKeepTheScene();
@@ -214,49 +214,9 @@ void TestTurn::twoChangesWithinTheTurn()
     }
 }
 
-// Late, irregular and empty ticks: the turn follows the milliseconds that went by and ends on
-// the first tick at or past 3 s, on exactly the stop values.
-void TestTurn::runFollowsMeasuredTime_data()
-{
-    QTest::addColumn<QList<int>>("ticks");
-    QTest::newRow("one tick of 3 s") << QList<int>{3000};
-    QTest::newRow("one tick of 5 s") << QList<int>{5000};
-    QTest::newRow("irregular, summing to 3 s") << QList<int>{7, 450, 1, 1200, 33, 1309};
-    QTest::newRow("irregular, passing 3 s") << QList<int>{13, 2986, 40};
-    QTest::newRow("with empty ticks") << QList<int>{0, 1500, 0, 1499, 0, 1};
-    QTest::newRow("late ticks of 70 ms") << QList<int>(43, 70);
-}
-
-void TestTurn::runFollowsMeasuredTime()
-{
-    QFETCH(QList<int>, ticks);
-    WindowFixture f;
-    QVERIFY(f.show());
-    choose(f, Widget::choixeclairage);
-    int elapsed = 0;
-    bool ended = false;
-    for (int dt : ticks) {
-        QVERIFY2(!ended, "the turn ended before the ticks that reach 3 s");
-        f.advance(dt);
-        elapsed += dt;
-        const QByteArray at = QByteArray::number(elapsed) + " ms";
-        if (elapsed < turnMs) {
-            QVERIFY2(panneau(f).isRunning() && signalisation(f).isRunning(), at);
-            QVERIFY2(std::abs(bandX(f) - (360.0 - 360.0 * elapsed / turnMs)) < 1e-3, at);
-            QVERIFY2(std::abs(axeY(f) - 180.0 * elapsed / turnMs) < 1e-3, at);
-        } else {
-            QVERIFY2(!panneau(f).isRunning() && !signalisation(f).isRunning(), at);
-            QCOMPARE(bandX(f), 0.0f);
-            QCOMPARE(axeY(f), 180.0f);
-            ended = true;
-        }
-    }
-    QVERIFY(ended);
-    QVERIFY(!f.clock.isTimerActive());
-}
-
 // Half-way through the band's turn its back faces the viewer: the band's picture with its new
-// contents, mirrored top to bottom, in the band's own place.
+// contents, mirrored top to bottom, in the band's own place. Also run at a display scale of
+// 1.5, where the band's edges and centre line fall between device pixels.
 void TestTurn::bandShowsItsBackMirrored()
 {
     WindowFixture f;
@@ -268,18 +228,39 @@ void TestTurn::bandShowsItsBackMirrored()
     f.finishAnimations();
     const QImage flat = drawnScreen(f);
     QVERIFY(!half.isNull() && !flat.isNull());
-    QCOMPARE(half.size(), QSize(1024, 527));
+    QCOMPARE(half.size(), flat.size());
 
-    // Rows 387..526 at rest against rows 526..387 half-way; the resampling of a projective
-    // drawing may move an edge by a fraction of a pixel, so most pixels must match closely.
+    // The band in device pixels: the rows it covers wholly, and its centre line, about which the
+    // turn mirrors it. At rest the band is drawn on whole device pixels (its top rounded), while
+    // the turning band lies at its exact place: where the top falls between device pixels, a
+    // row at rest mirrors onto a place between two rows of the turned band, which may show it
+    // in either.
+    const qreal ratio = f.form->devicePixelRatioF();
+    const QSize client = f.viewport()->size();
+    const double bandHeight = f.widget(Widget::Layer3D1)->height();
+    const double top = (client.height() - bandHeight) * ratio;
+    const double centre = (client.height() - bandHeight / 2) * ratio;
+    const double restShift = std::lround(top) - top;
+    const int first = int(std::ceil(top)) + 1;
+    const int last = int(std::floor(client.height() * ratio)) - 2;
+    const int width = int(client.width() * ratio);
+    QVERIFY2(half.height() > last + 1 && half.width() >= width,
+             qPrintable(QStringLiteral("a screenshot of %1 x %2").arg(half.width()).arg(half.height())));
+    const auto mirrored = [&](int y) { return 2 * centre - 1 - (y - restShift); };
+    const auto difference = [](QRgb a, QRgb b) {
+        return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+    };
+
+    // The resampling of a projective drawing may move an edge by a fraction of a pixel, so most
+    // pixels must match closely.
     qint64 close = 0;
     qint64 total = 0;
-    for (int r = 0; r < 140; ++r) {
-        for (int x = 0; x < 1024; x += 2) {
-            const QRgb a = flat.pixel(x, 387 + r);
-            const QRgb b = half.pixel(x, 526 - r);
-            const int diff =
-                std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+    for (int y = first; y <= last; ++y) {
+        const int above = int(std::floor(mirrored(y)));
+        const int below = int(std::ceil(mirrored(y)));
+        for (int x = 0; x < width; x += 2) {
+            const QRgb a = flat.pixel(x, y);
+            const int diff = std::min(difference(a, half.pixel(x, above)), difference(a, half.pixel(x, below)));
             close += diff <= 24;
             ++total;
         }
@@ -287,9 +268,9 @@ void TestTurn::bandShowsItsBackMirrored()
     QVERIFY2(close * 100 >= total * 97, QByteArray::number(close * 100.0 / total) + " % of pixels match");
     // And it is not the same picture unmirrored: the band's stripes rise the other way.
     qint64 same = 0;
-    for (int r = 0; r < 140; ++r)
-        for (int x = 0; x < 1024; x += 2)
-            same += flat.pixel(x, 387 + r) == half.pixel(x, 387 + r);
+    for (int y = first; y <= last; ++y)
+        for (int x = 0; x < width; x += 2)
+            same += flat.pixel(x, y) == half.pixel(x, y);
     QVERIFY(same * 100 < total * 90);
 }
 

@@ -1,5 +1,6 @@
-// The window driven as a student drives it: the steering dial, the reset button, both mock-ups,
-// the frame display, the light switch, presses that must do nothing, and resizing.
+// The window driven as a student drives it: the steering dial, the reset button, the mock-up
+// choice through its caption, the light switch, presses that must do nothing, and resizing.
+// What every choice of mock-up and frame display leaves in the window is the oracle test's.
 
 #include <QtTest>
 
@@ -17,8 +18,6 @@ private slots:
     void steeringDialFollowsThePointer_data();
     void steeringDialFollowsThePointer();
     void resetButton();
-    void choicesLeaveTheWindowAsTheHeadlessOne_data();
-    void choicesLeaveTheWindowAsTheHeadlessOne();
     void sliderDragFromEndToEndReportsThreeChanges();
     void captionOverTheSensorChoiceChecksIt();
     void pressesThatDoNothing_data();
@@ -84,38 +83,6 @@ void TestWindow::resetButton()
     QCOMPARE(f.form->widget<ui::EditBox>(Widget::angle)->text(), QString("0°"));
     QCOMPARE(f.form->widget<ui::EditBox>(Widget::hexa)->text(), QString("00000007DB00"));
     QCOMPARE(f.form->node(sim::Node::volant)->rotationAngle(ui::Axis::Y), 0.0f);
-}
-
-// Each row: radio buttons clicked in turn; the window must end as the reference does after the
-// same choices, and both turns must have ended.
-void TestWindow::choicesLeaveTheWindowAsTheHeadlessOne_data()
-{
-    QTest::addColumn<QList<Widget>>("clicks");
-    QTest::newRow("lighting") << QList<Widget>{Widget::choixeclairage};
-    QTest::newRow("lighting, then sensor") << QList<Widget>{Widget::choixeclairage, Widget::choixcapteur};
-    QTest::newRow("simplified display") << QList<Widget>{Widget::choixeclairage, Widget::tramesimplifie};
-    QTest::newRow("simplified, then complete")
-        << QList<Widget>{Widget::choixeclairage, Widget::tramesimplifie, Widget::tramecomplete};
-    QTest::newRow("simplified, then sensor")
-        << QList<Widget>{Widget::choixeclairage, Widget::tramesimplifie, Widget::choixcapteur};
-    QTest::newRow("sensor again") << QList<Widget>{Widget::choixcapteur};
-}
-
-void TestWindow::choicesLeaveTheWindowAsTheHeadlessOne()
-{
-    QFETCH(QList<Widget>, clicks);
-    WindowFixture f;
-    QVERIFY(f.show());
-    sim::HeadlessForm reference;
-    for (Widget radio : clicks) {
-        f.click(f.centreOf(radio));
-        f.finishAnimations();
-        reference.check(radio);
-        QCOMPARE(differences(*f.form, reference), QStringList());
-    }
-    // The band has made its full turns and lies flat again.
-    QCOMPARE(f.onScreen(Widget::Layer3D1, {0, 0}), QPoint(0, 387));
-    QCOMPARE(f.onScreen(Widget::Layer3D1, {1023, 139}), QPoint(1023, 526));
 }
 
 void TestWindow::sliderDragFromEndToEndReportsThreeChanges()

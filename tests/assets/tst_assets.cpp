@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QPainter>
 #include <QPainterPath>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -72,7 +71,6 @@ private slots:
     void twiceTheSizeShowsTheSamePicture();
     void generatorReproducesCommittedPictures_data();
     void generatorReproducesCommittedPictures();
-    void contactSheet();
 
 private:
     // The folder where assetgen drew every picture, run once for all rows; empty if it failed.
@@ -533,38 +531,6 @@ void TestAssets::generatorReproducesCommittedPictures()
     const imagecompare::Difference difference = imagecompare::compare(drawn, committed);
     QVERIFY2(difference.within(imagecompare::antialiased(committed.size())),
              qPrintable(name + " differs from what assetgen draws (" + difference.describe() + "): run assetgen again"));
-}
-
-void TestAssets::contactSheet()
-{
-    // Everything on one sheet for a person to look at (small pictures at twice their size).
-    const QString target = qEnvironmentVariable("ASSETS_CONTACT_SHEET");
-    if (target.isEmpty())
-        QSKIP("set ASSETS_CONTACT_SHEET to a PNG path to write the contact sheet");
-
-    QImage sheet(1320, 760, QImage::Format_ARGB32);
-    sheet.fill(qRgb(0x80, 0x80, 0x80));
-    QPainter p(&sheet);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(QPoint(10, 10), load(assets::fondhaut));
-    p.drawImage(QPoint(10, 160), load(assets::fondbas));
-    p.drawImage(QRect(10, 320, 500, 80), load(assets::fondcurseur));
-    p.drawImage(QRect(530, 320, 246, 92), load(assets::boutonvolant));
-    p.drawImage(QRect(800, 320, 160, 160), load(assets::temoinveilleuse));
-    p.drawImage(QRect(970, 320, 160, 160), load(assets::temoincroisement));
-    p.drawImage(QRect(1140, 320, 160, 160), load(assets::temoinroute));
-    p.drawImage(QPoint(10, 420), load(assets::boutonvolant));
-    // The tell-tales as the band shows them, scaled into 50 x 50.
-    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    p.drawImage(QRect(800, 490, 50, 50), load(assets::temoinveilleuse));
-    p.drawImage(QRect(970, 490, 50, 50), load(assets::temoincroisement));
-    p.drawImage(QRect(1140, 490, 50, 50), load(assets::temoinroute));
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(QRect(10, 500, 600, 242), load(assets::tableaudebord));
-    p.drawImage(QRect(620, 550, 492, 198),
-                load(assets::tableaudebord).scaled(492, 198, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    p.end();
-    QVERIFY(sheet.save(target));
 }
 
 QTEST_MAIN(TestAssets)

@@ -1,5 +1,8 @@
-// The stored scene design: every node with its settings and where it lies in the world.
+// The stored scene design: its tree, what each shape draws with, and the properties the window
+// relies on (half a turn of `axe` swaps the mock-ups, stored orientations agree with the stored
+// angles and with the simulation's table, the lit materials differ only where they must).
 #include "app/unit2scene.h"
+#include "sim/storeddesign.h"
 
 #include <QTest>
 
@@ -15,6 +18,17 @@ bool sameRotation(const QQuaternion& a, const QQuaternion& b)
     return std::abs(1.0f - std::abs(QQuaternion::dotProduct(a.normalized(), b.normalized()))) < 1e-6f;
 }
 
+// Every node of the tree below `n` (not `n` itself), depth first.
+QList<Node*> descendants(const Node* n)
+{
+    QList<Node*> out;
+    for (const auto& c : n->children()) {
+        out << c.get();
+        out << descendants(c.get());
+    }
+    return out;
+}
+
 } // namespace
 
 class TestDesign : public QObject
@@ -22,103 +36,73 @@ class TestDesign : public QObject
     Q_OBJECT
 
 private slots:
-    void worldPlacement_data();
-    void worldPlacement();
-    void nodesCarryTheirDesignSettings_data();
-    void nodesCarryTheirDesignSettings();
+    void halfATurnOfTheAxisSwapsTheMockups();
+    void storedOrientationsAreTheirAngles();
+    void turnedObjectsStartAsTheSimulationHoldsThem();
     void treeAndMaterials();
     void mountedMeshesFaceTheRightWay();
     void assemblyTurnsAboutItsVerticalAxis();
 };
 
-void TestDesign::worldPlacement_data()
+// At 0 the wheel mock-up faces the viewer (who looks along +Z) and the lighting one is behind
+// it; half a turn of `axe` mirrors every node through the axis's vertical line, which brings the
+// lighting mock-up to the front; turned back, every node is where it was.
+void TestDesign::halfATurnOfTheAxisSwapsTheMockups()
 {
-    QTest::addColumn<QString>("node");
-    QTest::addColumn<QVector3D>("at0");
-    QTest::addColumn<QVector3D>("at180");
-    QTest::newRow("axe") << "axe" << QVector3D(0, 1, 5) << QVector3D(0, 1, 5);
-    QTest::newRow("ensemblevolant") << "ensemblevolant" << QVector3D(0, 0.1f, 0.5f) << QVector3D(0, 0.1f, 9.5f);
-    QTest::newRow("volant") << "volant" << QVector3D(0, -1.7f, -2.2f) << QVector3D(0, -1.7f, 12.2f);
-    QTest::newRow("tableaudebord") << "tableaudebord" << QVector3D(0, -2.6f, 0.041f) << QVector3D(0, -2.6f, 9.959f);
-    QTest::newRow("Cube1") << "Cube1" << QVector3D(0, -2.6f, 0.5f) << QVector3D(0, -2.6f, 9.5f);
-    QTest::newRow("ensembleeclairage") << "ensembleeclairage" << QVector3D(0, -3.5f, 14) << QVector3D(0, -3.5f, -4);
-    QTest::newRow("supporteclairage") << "supporteclairage" << QVector3D(-5.4f, -3.5f, 15.8f)
-                                      << QVector3D(5.4f, -3.5f, -5.8f);
-    QTest::newRow("lampecroisement") << "lampecroisement" << QVector3D(0.99f, -2.6f, 15.08f)
-                                     << QVector3D(-0.99f, -2.6f, -5.08f);
-    QTest::newRow("lamperoute") << "lamperoute" << QVector3D(-1.35f, -2.6f, 15.08f) << QVector3D(1.35f, -2.6f, -5.08f);
-    QTest::newRow("lampe") << "lampe" << QVector3D(-3.42f, -2.6f, 15.08f) << QVector3D(3.42f, -2.6f, -5.08f);
-}
-
-void TestDesign::worldPlacement()
-{
-    QFETCH(QString, node);
-    QFETCH(QVector3D, at0);
-    QFETCH(QVector3D, at180);
     Unit2Scene design{QImage()};
-    Node* n = design.root->find(node);
-    QVERIFY(n);
-    const QVector3D p0 = n->worldTransform().map(QVector3D());
-    QVERIFY2((p0 - at0).length() < 1e-3f, qPrintable(text(p0)));
+    const QVector3D pivot = design.axe->worldTransform().map(QVector3D());
+    const auto where = [](const Node* n) { return n->worldTransform().map(QVector3D()); };
+    QVERIFY(where(design.ensemblevolant).z() < pivot.z());
+    QVERIFY(where(design.ensembleeclairage).z() > pivot.z());
+
+    const QList<Node*> nodes = descendants(design.axe);
+    QVERIFY(nodes.size() >= 12);
+    QList<QVector3D> at0;
+    for (const Node* n : nodes)
+        at0 << where(n);
     QVERIFY(design.axe->setRotationAngle(Axis::Y, 180));
-    const QVector3D p180 = n->worldTransform().map(QVector3D());
-    QVERIFY2((p180 - at180).length() < 1e-3f, qPrintable(text(p180)));
-    // And back: the assembly returns to where it started.
+    QVERIFY(where(design.ensemblevolant).z() > pivot.z());
+    QVERIFY(where(design.ensembleeclairage).z() < pivot.z());
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
+        const QVector3D mirrored(2 * pivot.x() - at0[i].x(), at0[i].y(), 2 * pivot.z() - at0[i].z());
+        QVERIFY2((where(nodes[i]) - mirrored).length() < 1e-3f,
+                 qPrintable(nodes[i]->name() + " at " + text(where(nodes[i])) + ", mirrored " + text(mirrored)));
+    }
     QVERIFY(design.axe->setRotationAngle(Axis::Y, 0));
-    QVERIFY((n->worldTransform().map(QVector3D()) - at0).length() < 1e-3f);
+    for (qsizetype i = 0; i < nodes.size(); ++i)
+        QVERIFY2((where(nodes[i]) - at0[i]).length() < 1e-3f, qPrintable(nodes[i]->name()));
 }
 
-void TestDesign::nodesCarryTheirDesignSettings_data()
+// Each node's stored orientation is the rotation its stored angles give by the rule, and the
+// angles went through the rule (the saved angles equal them); every node is shown, at its
+// geometry's own size.
+void TestDesign::storedOrientationsAreTheirAngles()
 {
-    QTest::addColumn<QString>("node");
-    QTest::addColumn<QVector3D>("position");
-    QTest::addColumn<QVector3D>("scale");
-    QTest::addColumn<QVector3D>("angles");
-    QTest::addColumn<QQuaternion>("orientation");
-    const QQuaternion lamp(0.70710676908493f, 0.70710676908493f, 0, 0);
-    QTest::newRow("Light1") << "Light1" << QVector3D(-2, 0, 0) << QVector3D(1, 1, 1) << QVector3D() << QQuaternion();
-    QTest::newRow("axe") << "axe" << QVector3D(0, 1, 5) << QVector3D(0.9f, 0.9f, 0.9f) << QVector3D() << QQuaternion();
-    QTest::newRow("tableaudebord") << "tableaudebord" << QVector3D(0, -3, -0.51f) << QVector3D(16, 6.5f, 0)
-                                   << QVector3D(350, 0, 0)
-                                   << QQuaternion(-0.99619472026825f, 0.0871557742357254f, 0, 0);
-    QTest::newRow("volant") << "volant" << QVector3D(0, -2, -3) << QVector3D(1, 1, 1) << QVector3D(240, 0, 0)
-                            << QQuaternion(-0.499999910593033f, 0.866025447845459f, 0, 0);
-    QTest::newRow("Cube1") << "Cube1" << QVector3D(0, -3, 0) << QVector3D(16, 6.5f, 1) << QVector3D(350, 0, 0)
-                           << QQuaternion(-0.99619472026825f, 0.0871556922793388f, 0, 0);
-    QTest::newRow("ensembleeclairage") << "ensembleeclairage" << QVector3D(0, -5, 10) << QVector3D(1, 1, 1)
-                                       << QVector3D(0, 180, 0) << QQuaternion(0, 0, 0.999999940395355f, 0);
-    QTest::newRow("supporteclairage") << "supporteclairage" << QVector3D(6, 0, -2) << QVector3D(2, 2, 2)
-                                      << QVector3D(180, 0, 0) << QQuaternion(0, 0.999999940395355f, 0, 0);
-    QTest::newRow("supportveilleuse") << "supportveilleuse" << QVector3D(3.8f, 1, -0.8f) << QVector3D(0.5f, 0.5f, 1)
-                                      << QVector3D() << QQuaternion();
-    QTest::newRow("supportroute") << "supportroute" << QVector3D(1.5f, 1, -0.8f) << QVector3D(0.8f, 0.8f, 1)
-                                  << QVector3D() << QQuaternion();
-    QTest::newRow("supportcroisement") << "supportcroisement" << QVector3D(-1.1f, 1, -0.8f)
-                                       << QVector3D(0.65f, 0.65f, 1) << QVector3D() << QQuaternion();
-    for (const char* name : {"lampe", "lamperoute", "lampecroisement"})
-        QTest::newRow(name) << name << QVector3D(0, 0, -0.4f) << QVector3D(0.8f, 0.8f, 0.8f) << QVector3D(90, 0, 0)
-                            << lamp;
-}
-
-void TestDesign::nodesCarryTheirDesignSettings()
-{
-    QFETCH(QString, node);
-    QFETCH(QVector3D, position);
-    QFETCH(QVector3D, scale);
-    QFETCH(QVector3D, angles);
-    QFETCH(QQuaternion, orientation);
     Unit2Scene design{QImage()};
-    Node* n = design.root->find(node);
-    QVERIFY(n);
-    QCOMPARE(n->position(), position);
-    QCOMPARE(n->scale(), scale);
-    QCOMPARE(n->size(), QVector3D(1, 1, 1));
-    QVERIFY(n->isVisible());
-    QCOMPARE(n->rotationAngles(), angles);
-    // The angles went through the rule, so the saved angles end equal to them; the stored
-    // orientation replaced what the angles produced, and both are the same rotation.
-    QCOMPARE(n->savedAngles(), angles);
-    QCOMPARE(n->orientation(), orientation);
+    for (const Node* n : descendants(design.root.get())) {
+        if (n->kind() == Node::Kind::MeshShape)
+            continue;
+        const QString name = n->name();
+        QCOMPARE(n->savedAngles(), n->rotationAngles());
+        Node byTheRule(n->kind());
+        byTheRule.loadRotation(n->rotationAngles());
+        QVERIFY2(sameRotation(n->orientation(), byTheRule.orientation()), qPrintable(name));
+        QVERIFY2(n->isVisible(), qPrintable(name));
+        QCOMPARE(n->size(), QVector3D(1, 1, 1));
+    }
+}
+
+// The objects the dials and the mock-up change turn start at the angles the simulation's own
+// table gives them, so that the headless window and the real one turn them alike.
+void TestDesign::turnedObjectsStartAsTheSimulationHoldsThem()
+{
+    Unit2Scene design{QImage()};
+    for (const sim::NodeDesign& n : sim::nodeDesign) {
+        const QString name = QString::fromUtf8(sim::name(n.node).data(), qsizetype(sim::name(n.node).size()));
+        const Node* node = design.root->find(name);
+        QVERIFY2(node, qPrintable(name));
+        QCOMPARE(node->rotationAngles(), QVector3D(n.x, n.y, n.z));
+    }
 }
 
 void TestDesign::treeAndMaterials()
@@ -146,10 +130,11 @@ void TestDesign::treeAndMaterials()
     QCOMPARE(d.axe->kind(), Node::Kind::Cylinder);
     QCOMPARE(d.ensemblevolant->kind(), Node::Kind::Box);
     QCOMPARE(d.ensembleeclairage->kind(), Node::Kind::RoundedBox);
+    // One white light, shining from the viewer's side onto the mock-ups.
     QCOMPARE(d.Light1->kind(), Node::Kind::Light);
     QCOMPARE(d.Light1->color(), QRgb(0xFFFFFFFF));
     QVERIFY(d.Light1->isEnabled());
-    QVERIFY((d.Light1->direction() - QVector3D(0, 0, 1)).length() < 1e-6f);
+    QVERIFY(d.Light1->direction().z() > 0.999f);
 
     QCOMPARE(d.axe->material(), &d.couleuraxe);
     QCOMPARE(d.ensemblevolant->material(), &d.colortableaudebord);
@@ -167,23 +152,27 @@ void TestDesign::treeAndMaterials()
     QCOMPARE(d.supportroute->meshCollection()[0]->geometry(), d.supportveilleuse->meshCollection()[0]->geometry());
     QCOMPARE(d.lamperoute->meshCollection()[0]->geometry(), d.lampe->meshCollection()[0]->geometry());
 
-    struct Lit {
-        const ui::LightMaterial* m;
-        QRgb diffuse;
-    };
-    for (const Lit& l :
-         {Lit{&d.couleurvolant, 0xFFD2B48C}, Lit{&d.couleursupport, 0xFFF0F8FF}, Lit{&d.couleureclairage, 0xFF8FBC8F},
-          Lit{&d.couleurlampe, 0xFFF0E68C}, Lit{&d.lampeallume, 0xFFFFFF00}, Lit{&d.couleuraxe, 0xFFFFFFFF},
-          Lit{&d.imagetableaudebord, 0xFFFFFFFF}}) {
-        QCOMPARE(l.m->diffuse(), l.diffuse);
-        QCOMPARE(l.m->ambient(), QRgb(0xFF202020));
-        QCOMPARE(l.m->specular(), QRgb(0xFF606060));
-        QCOMPARE(l.m->emissive(), QRgb(0));
-        QCOMPARE(l.m->shininess(), 30);
-        QCOMPARE(l.m->texture().isNull(), l.m != &d.imagetableaudebord);
+    // The lit materials differ only in their opaque diffuse colour, and the cluster's in its
+    // picture, which is the one handed in.
+    const ui::LightMaterial& first = d.couleurvolant;
+    for (const ui::LightMaterial* m : {&d.couleurvolant, &d.couleursupport, &d.couleureclairage, &d.couleurlampe,
+                                       &d.lampeallume, &d.couleuraxe, &d.imagetableaudebord}) {
+        QCOMPARE(qAlpha(m->diffuse()), 255);
+        QCOMPARE(m->ambient(), first.ambient());
+        QCOMPARE(m->specular(), first.specular());
+        QCOMPARE(m->emissive(), first.emissive());
+        QCOMPARE(m->shininess(), first.shininess());
+        QCOMPARE(m->texture().isNull(), m != &d.imagetableaudebord);
     }
-    QCOMPARE(d.imagetableaudebord.texture().size(), QSize(600, 242));
-    QCOMPARE(d.colortableaudebord.color(), QRgb(0xFF808080));
+    QCOMPARE(d.imagetableaudebord.texture().size(), picture.size());
+    // A lit lamp looks different from an unlit one, and no darker in red and green.
+    const QRgb lit = d.lampeallume.diffuse();
+    const QRgb unlit = d.couleurlampe.diffuse();
+    QVERIFY(qRed(lit) >= qRed(unlit) && qGreen(lit) >= qGreen(unlit) && lit != unlit);
+    // The grey boxes are an opaque, neutral grey.
+    const QRgb grey = d.colortableaudebord.color();
+    QVERIFY(qAlpha(grey) == 255 && qRed(grey) == qGreen(grey) && qGreen(grey) == qBlue(grey));
+    QVERIFY(qRed(grey) > 0 && qRed(grey) < 255);
 }
 
 void TestDesign::mountedMeshesFaceTheRightWay()

@@ -3,6 +3,7 @@
 #include "scenefixture.h"
 
 #include "app/unit2scene.h"
+#include "tests/common/imagecompare.h"
 #include "ui/form/form3d.h"
 
 #include <QGraphicsRectItem>
@@ -10,7 +11,11 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSimpleTextItem>
 #include <QMouseEvent>
+#include <QOpenGLContext>
 #include <QOpenGLWidget>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -112,6 +117,7 @@ private slots:
     void changesRedrawTheView();
     void itemsAreDrawnOverTheScene();
     void pointerGoesToItemsOrPassesThrough();
+    void sceneDrawnAgainAfterItsContextIsLost();
 
 private:
     QVector3D project(const QVector3D& world) const { return m_view->camera().project(world, QSizeF(kClient)); }
@@ -395,6 +401,45 @@ void TestView::pointerGoesToItemsOrPassesThrough()
     QCOMPARE(window.presses, 1);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(200, 150));
     QCOMPARE(window.presses, 2);
+}
+
+// Moved into another window, the view loses its OpenGL context (Qt destroys it with the old
+// window's surface) and gets a new one: the scene, with its picture, meshes and multisampled
+// image, is drawn again in it as before; and again once the view is a window of its own again.
+void TestView::sceneDrawnAgainAfterItsContextIsLost()
+{
+    m_design->lampe->setModelMaterial(&m_design->lampeallume);
+    const QImage before = scenefixture::grabFrame(*m_view);
+    QCOMPARE(before.size(), kClient);
+    const imagecompare::Tolerance tolerance = imagecompare::antialiased(before.size());
+
+    QPointer<QOpenGLContext> first = m_view->glWidget()->context();
+    QVERIFY(first);
+    QSignalSpy lost(first.data(), &QOpenGLContext::aboutToBeDestroyed);
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_view.get());
+        // Back to a window of its own before this one goes, whatever the checks find.
+        const auto giveBack = qScopeGuard([this] { m_view->setParent(nullptr); });
+        window.resize(kClient);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(m_view->viewport()->size(), kClient);
+        QSignalSpy swapped(m_view->glWidget(), &QOpenGLWidget::frameSwapped);
+        m_view->viewport()->update();
+        QVERIFY(swapped.wait(10000));
+        QCoreApplication::processEvents();
+        QCOMPARE(lost.size(), 1);
+        QVERIFY(m_view->glWidget()->context());
+        const imagecompare::Difference d =
+            imagecompare::compare(window.screen()->grabWindow(window.winId()).toImage(), before);
+        QVERIFY2(d.within(tolerance), qPrintable("in another window: " + d.describe()));
+    }
+    m_view->resize(kClient);
+    const imagecompare::Difference d = imagecompare::compare(scenefixture::grabFrame(*m_view), before);
+    QVERIFY2(d.within(tolerance), qPrintable("back in a window of its own: " + d.describe()));
 }
 
 QTEST_MAIN(TestView)

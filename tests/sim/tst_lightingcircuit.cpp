@@ -85,15 +85,27 @@ void TestLightingCircuit::dippedToMainBeam()
     QVERIFY(!form.widget(Widget::temoinveilleuse).shown);
 }
 
-// The circuit only ever switches the tell-tale animations on; a second visit asks again and the
-// flag, already true, stays so.
+// The circuit only ever switches the tell-tale animations on: each visit to a beam asks for its
+// animation once, and nothing ever switches one off (which would restart its cross-fade), so
+// the flag, already true on a second visit, stays so.
 void TestLightingCircuit::animationsAreSwitchedOnOnce()
 {
     HeadlessForm form;
+    form.logging = true;
     for (float p : {2.0f, 0.0f, 2.0f, 3.0f, 1.0f, 3.0f, 0.0f}) {
+        form.log.clear();
         form.setSliderValue(Widget::positioneclairage, p);
-        for (const std::string& e : form.log)
-            QVERIFY2(e != "enable animationcroisement 0" && e != "enable animationroute 0", e.c_str());
+        QStringList switched;
+        for (const QString& e : qlist(form.log)) {
+            if (e.startsWith("enable "))
+                switched << e;
+        }
+        QStringList expected;
+        if (p == 2.0f)
+            expected << "enable animationcroisement 1";
+        else if (p == 3.0f)
+            expected << "enable animationroute 1";
+        QVERIFY2(switched == expected, qPrintable(QString("at %1: %2").arg(p).arg(switched.join(", "))));
     }
     QVERIFY(form.animation(Animation::animationcroisement).enabled);
     QVERIFY(form.animation(Animation::animationroute).enabled);

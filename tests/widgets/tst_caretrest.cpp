@@ -1,3 +1,7 @@
+// The caret's rest: the idle time is measured by an injected clock that the test moves, and
+// the rest timer's run-out is called by hand, so no test waits for the rest. What the edit boxes
+// draw is Qt's own blinking, watched for a few blink periods of 50 ms.
+
 #include "pointer.h"
 
 #include "ui/widgets/caretrest.h"
@@ -44,7 +48,21 @@ qint64 lightness(const QImage& image)
 }
 
 constexpr int flashMs = 100; // a blink every 50 ms
-constexpr int restMs = 300;
+constexpr int restMs = 10000;
+
+// A caret rest whose clock the test sets.
+struct ManualRest {
+    qint64 now = 1000;
+    CaretRest caret{[this] { return now; }};
+
+    ManualRest() { caret.setRestAfter(restMs); }
+    // `ms` of idle time go by, then the rest timer runs out.
+    void idle(qint64 ms)
+    {
+        now += ms;
+        caret.restIfIdle();
+    }
+};
 
 } // namespace
 
@@ -57,6 +75,8 @@ private slots:
     void cleanup();
 
     void restsWithTheCaretShownAfterIdleTime();
+    void idleTimeCountsFromTheLastInput();
+    void timerRunOutAsksTheClock();
     void inputWakesTheCaret_data();
     void inputWakesTheCaret();
     void wakingKeepsTheFlashTimeThatWasSet_data();
@@ -108,8 +128,8 @@ int TestCaretRest::paintsOver(int ms)
 
 void TestCaretRest::restsWithTheCaretShownAfterIdleTime()
 {
-    CaretRest caret;
-    caret.setRestAfter(restMs);
+    ManualRest rest;
+    const CaretRest& caret = rest.caret;
     // Blinking, the box shows two pictures by turns; the one with the caret is the darker.
     QImage shown, hidden;
     for (int i = 0; i < 20 && shown == hidden; ++i) {
@@ -121,11 +141,39 @@ void TestCaretRest::restsWithTheCaretShownAfterIdleTime()
     if (lightness(shown) > lightness(hidden))
         std::swap(shown, hidden);
 
-    QTRY_VERIFY_WITH_TIMEOUT(caret.isResting(), 5000);
+    QVERIFY(!caret.isResting());
+    rest.idle(restMs);
+    QVERIFY(caret.isResting());
     QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), 0);
     paintsOver(flashMs); // the one update that shows the caret
     QCOMPARE(paintsOver(6 * flashMs), 0);
     QCOMPARE(m_first->grab().toImage(), shown);
+}
+
+// The whole idle time must pass after the last input; input short of it starts it again.
+void TestCaretRest::idleTimeCountsFromTheLastInput()
+{
+    ManualRest rest;
+    rest.idle(restMs - 1);
+    QVERIFY(!rest.caret.isResting());
+    QTest::keyClick(m_first, Qt::Key_Home);
+    rest.idle(restMs - 1);
+    QVERIFY(!rest.caret.isResting());
+    QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), flashMs);
+    rest.idle(1);
+    QVERIFY(rest.caret.isResting());
+}
+
+// The timer runs out on real time, but only the clock decides: run out early (the clock has not
+// moved) it waits again, and once the clock says the idle time has passed it rests.
+void TestCaretRest::timerRunOutAsksTheClock()
+{
+    ManualRest rest;
+    rest.caret.setRestAfter(20);
+    QTest::qWait(100);
+    QVERIFY(!rest.caret.isResting());
+    rest.now += 20;
+    QTRY_VERIFY_WITH_TIMEOUT(rest.caret.isResting(), 5000);
 }
 
 void TestCaretRest::inputWakesTheCaret_data()
@@ -140,9 +188,10 @@ void TestCaretRest::inputWakesTheCaret_data()
 void TestCaretRest::inputWakesTheCaret()
 {
     QFETCH(QString, input);
-    CaretRest caret;
-    caret.setRestAfter(restMs);
-    QTRY_VERIFY_WITH_TIMEOUT(caret.isResting(), 5000);
+    ManualRest rest;
+    const CaretRest& caret = rest.caret;
+    rest.idle(restMs);
+    QVERIFY(caret.isResting());
 
     EditBox* blinking = m_first;
     if (input == QLatin1String("key")) {
@@ -165,7 +214,8 @@ void TestCaretRest::inputWakesTheCaret()
     QTest::qWait(4 * flashMs);
     QVERIFY2(counter.paints >= 4, qPrintable(QString::number(counter.paints)));
     // And it rests again after the same idle time.
-    QTRY_VERIFY_WITH_TIMEOUT(caret.isResting(), 5000);
+    rest.idle(restMs);
+    QVERIFY(caret.isResting());
 }
 
 void TestCaretRest::wakingKeepsTheFlashTimeThatWasSet_data()
@@ -182,14 +232,14 @@ void TestCaretRest::wakingKeepsTheFlashTimeThatWasSet()
     QFETCH(int, flash);
     QGuiApplication::styleHints()->setCursorFlashTime(flash);
     {
-        CaretRest caret;
-        caret.setRestAfter(restMs);
-        QTest::qWait(2 * restMs);
-        QCOMPARE(caret.isResting(), flash != 0);
+        ManualRest rest;
+        rest.idle(2 * restMs);
+        QCOMPARE(rest.caret.isResting(), flash != 0);
         QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), 0);
         QTest::keyClick(m_first, Qt::Key_Home);
         QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), flash);
-        QTRY_VERIFY_WITH_TIMEOUT(caret.isResting() || flash == 0, 5000);
+        rest.idle(restMs);
+        QCOMPARE(rest.caret.isResting(), flash != 0);
     }
     // Gone while resting, it gives the flash time back.
     QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), flash);

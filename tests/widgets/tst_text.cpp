@@ -1,8 +1,11 @@
+#include "sim/headlessform.h"
+#include "sim/storeddesign.h"
 #include "ui/widgets/label.h"
 #include "ui/widgets/radiobutton.h"
 #include "ui/widgets/widgetfont.h"
 
 #include <QFontInfo>
+#include <QSet>
 #include <QTest>
 
 #include <memory>
@@ -35,35 +38,31 @@ void TestText::fontIsElevenPixelsOfAnInstalledFamily()
     QVERIFY2(family == "Segoe UI" || family == "Carlito", qPrintable(family));
 }
 
+// Every caption a label or radio button of the stored design shows, in either mock-up (the
+// mock-up handlers rewrite some), in the box the design gives it.
 void TestText::captionsFitTheirBoxes_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QSize>("box");
 
-    const QSize row(0, 23);
-    // clang-format off
-    QTest::newRow("Label1 at start") << "label" << "Rotation volant" << QSize(337, 23);
-    QTest::newRow("Label1 lighting")
-            << "label" << "Commodo éclairage (actionner le curseur pour allumer)"
-            << QSize(337, 23);
-    QTest::newRow("Label2 at start") << "label" << "Rotation tableau de bord" << QSize(137, 23);
-    QTest::newRow("Label2 lighting") << "label" << "Rotation support éclairage"
-                                     << QSize(137, 23);
-    QTest::newRow("Label3") << "label" << "Angle volant" << QSize(73, 23);
-    QTest::newRow("Label4") << "label" << "Ident" << QSize(41, 23);
-    QTest::newRow("Label5 sensor") << "label" << "Simulateur capteur numérique angle volant"
-                                   << QSize(265, 23);
-    QTest::newRow("Label5 lighting") << "label" << "Simulateur circuit éclairage"
-                                     << QSize(265, 23);
-    QTest::newRow("Label6") << "label" << "données" << QSize(65, 23);
-    QTest::newRow("Label7") << "label" << "Sélectionner la maquette" << QSize(201, 23);
-    QTest::newRow("choixcapteur") << "radio" << "Capteur angle volant" << QSize(177, 120);
-    QTest::newRow("choixeclairage") << "radio" << "Circuit signalisation" << QSize(137, 120);
-    QTest::newRow("tramecomplete") << "radio" << "Trame complète (hexa)" << QSize(153, 23);
-    QTest::newRow("tramesimplifie") << "radio" << "Trame simplifiée (binaire)"
-                                    << QSize(177, 23);
-    // clang-format on
+    sim::HeadlessForm sensor;
+    sim::HeadlessForm lighting;
+    lighting.check(sim::Widget::choixeclairage);
+    QSet<QString> listed;
+    for (const sim::HeadlessForm* form : {&sensor, &lighting}) {
+        for (const sim::WidgetDesign& d : sim::storedDesign) {
+            if (d.kind != sim::Kind::Label && d.kind != sim::Kind::RadioButton)
+                continue;
+            const QString name = QString::fromUtf8(sim::name(d.name).data(), qsizetype(sim::name(d.name).size()));
+            const QString text = QString::fromStdString(form->widget(d.name).text);
+            if (text.isEmpty() || listed.contains(name + text))
+                continue;
+            listed << name + text;
+            QTest::addRow("%s: %s", qPrintable(name), qPrintable(text))
+                << (d.kind == sim::Kind::Label ? "label" : "radio") << text << QSize(d.width, d.height);
+        }
+    }
 }
 
 void TestText::captionsFitTheirBoxes()

@@ -5,17 +5,27 @@
 #include <QGuiApplication>
 #include <QStyleHints>
 
+#include <utility>
+
 namespace ui {
 
 CaretRest::CaretRest(QObject* parent)
+    : CaretRest(std::function<qint64()>(), parent)
+{}
+
+CaretRest::CaretRest(std::function<qint64()> now, QObject* parent)
     : QObject(parent)
+    , m_now(std::move(now))
 {
+    if (!m_now) {
+        m_monotonic.start();
+        m_now = [this] { return m_monotonic.elapsed(); };
+    }
     m_timer.setSingleShot(true);
-    m_timer.setInterval(defaultRestMs);
-    connect(&m_timer, &QTimer::timeout, this, &CaretRest::rest);
+    connect(&m_timer, &QTimer::timeout, this, &CaretRest::restIfIdle);
     if (QCoreApplication* application = QCoreApplication::instance())
         application->installEventFilter(this);
-    m_timer.start();
+    restartIdleTime();
 }
 
 CaretRest::~CaretRest()
@@ -27,9 +37,26 @@ CaretRest::~CaretRest()
 
 void CaretRest::setRestAfter(int ms)
 {
-    m_timer.setInterval(ms);
+    m_restAfter = ms;
     if (!m_resting)
-        m_timer.start();
+        restartIdleTime();
+}
+
+void CaretRest::restartIdleTime()
+{
+    m_idleSince = m_now();
+    m_timer.start(m_restAfter);
+}
+
+void CaretRest::restIfIdle()
+{
+    if (m_resting)
+        return;
+    const qint64 idle = m_now() - m_idleSince;
+    if (idle >= m_restAfter)
+        rest();
+    else
+        m_timer.start(int(m_restAfter - idle));
 }
 
 bool CaretRest::eventFilter(QObject* watched, QEvent* event)
@@ -44,7 +71,7 @@ bool CaretRest::eventFilter(QObject* watched, QEvent* event)
     case QEvent::TabletPress:
     case QEvent::FocusIn:
         wake();
-        m_timer.start();
+        restartIdleTime();
         break;
     default: break;
     }
