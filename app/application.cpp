@@ -40,8 +40,8 @@ QString Application::describe(const ui::GlProblem& problem)
     case Kind::contextNotCurrent: return tr("le contexte OpenGL n'a pas pu être activé");
     case Kind::oldOpenGl:
         return tr("OpenGL 2.1 est nécessaire, le pilote n'offre que OpenGL %1.%2 (%3)")
-            .arg(problem.major)
-            .arg(problem.minor)
+            .arg(problem.majorVersion)
+            .arg(problem.minorVersion)
             .arg(problem.renderer);
     case Kind::noFramebufferObjects:
         return tr("le pilote OpenGL n'offre pas les framebuffer objects (GL_ARB_framebuffer_object) (%1)")

@@ -50,8 +50,8 @@ GlProbe::GlProbe()
     const QPair<int, int> offered(number.captured(1).toInt(), number.captured(2).toInt());
     if (!context.isOpenGLES() && offered < qMakePair(2, 1)) {
         m_problem.kind = GlProblem::Kind::oldOpenGl;
-        m_problem.major = offered.first;
-        m_problem.minor = offered.second;
+        m_problem.majorVersion = offered.first;
+        m_problem.minorVersion = offered.second;
     } else if (!gl->hasOpenGLFeature(QOpenGLFunctions::Framebuffers)) {
         // The viewport draws into a framebuffer object before it is put on the screen: without
         // one the window stays black whatever the scene does.

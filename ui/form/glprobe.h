@@ -15,7 +15,7 @@ struct GlProblem {
         windowlessPlatform,
         noContext,         // no context of the form's format could be made
         contextNotCurrent, // the context could not be made current
-        // The driver offers an OpenGL older than 2.1 (`major`.`minor`).
+        // The driver offers an OpenGL older than 2.1 (`majorVersion`.`minorVersion`).
         oldOpenGl,
         noFramebufferObjects,   // the driver lacks framebuffer objects
         framebufferObjectFails, // it has them but cannot make one
@@ -25,8 +25,8 @@ struct GlProblem {
     Kind kind = Kind::none;
     QString platform;
     QString renderer; // the driver's renderer text, once a context was made current
-    int major = 0;
-    int minor = 0;
+    int majorVersion = 0;
+    int minorVersion = 0;
     QString shaderLog; // the first line of the shader compiler's log
 };
 
