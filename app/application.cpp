@@ -1,19 +1,13 @@
 #include "app/application.h"
 
 #include "ui/form/accessibleview.h"
+#include "ui/form/glprobe.h"
 #include "ui/widgets/caretrest.h"
 
 #include <QMessageBox>
 
 #include <cstdio>
 #include <exception>
-
-namespace {
-
-// The name people see: message box titles, and the application to assistive tools.
-const QString displayName = QStringLiteral("Simulateur de multiplexage automobile");
-
-} // namespace
 
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
@@ -23,7 +17,7 @@ Application::Application(int& argc, char** argv)
     // shows that entry's icon and name for the window.
     setApplicationName(QStringLiteral(APP_ID));
     setDesktopFileName(QStringLiteral(APP_ID));
-    ui::installViewAccessibility(displayName);
+    ui::installViewAccessibility(displayName());
     // Qt's own cache of compiled shaders would be the one file the program writes
     // (~/.cache/<id>/qtshadercache-*); Mesa's shared cache (~/.cache/mesa_shader_cache) already
     // holds what matters: with llvmpipe, the first frame comes ~0.3 s sooner with Mesa's cache
@@ -33,14 +27,45 @@ Application::Application(int& argc, char** argv)
     new ui::CaretRest(this);
 }
 
-QString Application::noOpenGlMessage(const QString& problem)
+QString Application::displayName() { return tr("Simulateur de multiplexage automobile"); }
+
+QString Application::describe(const ui::GlProblem& problem)
 {
-    return QStringLiteral("Le simulateur ne peut pas afficher sa vue 3D : %1. Il lui faut OpenGL 2.1 avec les "
-                          "framebuffer objects (le rendu logiciel de Mesa suffit).")
-        .arg(problem);
+    using Kind = ui::GlProblem::Kind;
+    switch (problem.kind) {
+    case Kind::windowlessPlatform:
+        return tr("la plateforme graphique « %1 » ne peut pas afficher de vue OpenGL").arg(problem.platform);
+    case Kind::noContext:
+        return tr("aucun contexte OpenGL n'a pu être créé (pilote OpenGL absent, ou affichage sans OpenGL)");
+    case Kind::contextNotCurrent: return tr("le contexte OpenGL n'a pas pu être activé");
+    case Kind::oldOpenGl:
+        return tr("OpenGL 2.1 est nécessaire, le pilote n'offre que OpenGL %1.%2 (%3)")
+            .arg(problem.majorVersion)
+            .arg(problem.minorVersion)
+            .arg(problem.renderer);
+    case Kind::noFramebufferObjects:
+        return tr("le pilote OpenGL n'offre pas les framebuffer objects (GL_ARB_framebuffer_object) (%1)")
+            .arg(problem.renderer);
+    case Kind::framebufferObjectFails:
+        return tr("le pilote OpenGL ne peut pas créer de framebuffer object (%1)").arg(problem.renderer);
+    case Kind::shadersFail:
+        return tr("les shaders de la scène 3D ne se compilent pas avec ce pilote (%1) : %2")
+            .arg(problem.renderer, problem.shaderLog);
+    case Kind::noImageSize:
+        return tr("le pilote OpenGL n'indique pas la taille d'image qu'il peut rendre (%1)").arg(problem.renderer);
+    case Kind::none: break;
+    }
+    return {};
 }
 
-int Application::refuseToStart(const QString& problem)
+QString Application::noOpenGlMessage(const ui::GlProblem& problem)
+{
+    return tr("Le simulateur ne peut pas afficher sa vue 3D : %1. Il lui faut OpenGL 2.1 avec les framebuffer "
+              "objects (le rendu logiciel de Mesa suffit).")
+        .arg(describe(problem));
+}
+
+int Application::refuseToStart(const ui::GlProblem& problem)
 {
     const QString message = noOpenGlMessage(problem);
     std::fprintf(stderr, "simulateur : %s\n", message.toLocal8Bit().constData());
@@ -48,7 +73,7 @@ int Application::refuseToStart(const QString& problem)
     // Platforms without a screen that a person watches would leave the box waiting forever.
     const QString platform = platformName();
     if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
-        QMessageBox::critical(nullptr, displayName, message);
+        QMessageBox::critical(nullptr, displayName(), message);
     return 2;
 }
 
@@ -57,9 +82,9 @@ bool Application::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        QMessageBox::critical(activeWindow(), displayName, QString::fromLocal8Bit(e.what()));
+        QMessageBox::critical(activeWindow(), displayName(), QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        QMessageBox::critical(activeWindow(), displayName, QStringLiteral("Erreur inattendue."));
+        QMessageBox::critical(activeWindow(), displayName(), tr("Erreur inattendue."));
     }
     return false;
 }

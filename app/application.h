@@ -4,16 +4,27 @@
 
 #include <QApplication>
 
+namespace ui {
+struct GlProblem;
+}
+
 class Application : public QApplication
 {
+    Q_OBJECT
 public:
     Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // The 3D view cannot be drawn here: says so, naming `problem` (French), on standard error
-    // and, where the platform shows windows to a person, in a message box; returns the status
-    // the program ends with.
-    int refuseToStart(const QString& problem);
+    // The 3D view cannot be drawn here: says so, naming `problem`, on standard error and, where
+    // the platform shows windows to a person, in a message box; returns the status the program
+    // ends with.
+    int refuseToStart(const ui::GlProblem& problem);
     // The text of that message.
-    static QString noOpenGlMessage(const QString& problem);
+    static QString noOpenGlMessage(const ui::GlProblem& problem);
+    // The name people see: message box titles, and the application to assistive tools.
+    static QString displayName();
+
+private:
+    // What is missing, as the message names it.
+    static QString describe(const ui::GlProblem& problem);
 };

@@ -4,6 +4,7 @@
 #include <QShortcut>
 
 #include "app/tform2.h"
+#include "app/unit2.h"
 #include "sim/lightingcircuit.h"
 #include "sim/steeringsensor.h"
 #include "ui/trace/smallscalehost.h"
@@ -17,7 +18,6 @@ using sim::Widget;
 
 namespace {
 
-const QString title = QStringLiteral("Trame sur le bus");
 constexpr int rightMargin = 16;
 constexpr int gapAfterChoice = 8;
 
@@ -29,11 +29,11 @@ BusFrameLink::BusFrameLink(TForm2& form)
     : QObject(&form)
     , m_form(form)
 {
-    m_button = new QPushButton(title, form.widget(Widget::Layer3D2));
+    m_button = new QPushButton(title(), form.widget(Widget::Layer3D2));
     m_button->setObjectName(QStringLiteral("boutontrame"));
     m_button->setFont(ui::widgetFont());
-    m_button->setToolTip(QStringLiteral("Voir la trame sur le bus, bit par bit et à l'oscilloscope (F2)"));
-    m_button->setAccessibleDescription(QStringLiteral("Ouvre la fenêtre Trame sur le bus (touche F2)"));
+    m_button->setToolTip(tr("Voir la trame sur le bus, bit par bit et à l'oscilloscope (F2)"));
+    m_button->setAccessibleDescription(tr("Ouvre la fenêtre Trame sur le bus (touche F2)"));
     m_button->setCursor(Qt::PointingHandCursor);
     m_button->adjustSize();
     m_button->show();
@@ -53,6 +53,8 @@ BusFrameLink::BusFrameLink(TForm2& form)
 }
 
 BusFrameLink::~BusFrameLink() = default;
+
+QString BusFrameLink::title() { return tr("Trame sur le bus"); }
 
 void BusFrameLink::layoutButton()
 {
@@ -79,13 +81,12 @@ QString BusFrameLink::heading() const
     const QString id = QStringLiteral("%1").arg(frame.identifier, 3, 16, QChar('0')).toUpper();
     if (frame.identifier == sim::sensorIdentifier) {
         const float dial = m_form.widget<ui::Dial>(Widget::rotationvolant)->value();
-        return QStringLiteral("Capteur angle volant (%1) : identificateur %2, données %3")
+        return tr("Capteur angle volant (%1) : identificateur %2, données %3")
             .arg(qstring(sim::sensorFrame(dial).angleText), id, data);
     }
     const sim::LightingRow* row = sim::lightingRow(m_form.widget<ui::Slider>(Widget::positioneclairage)->value());
     const std::string_view state = (row ? *row : sim::lightingRows[0]).stateName;
-    return QStringLiteral("Circuit signalisation (%1) : identificateur %2, données %3")
-        .arg(QString::fromUtf8(state.data(), qsizetype(state.size())), id, data);
+    return tr("Circuit signalisation (%1) : identificateur %2, données %3").arg(unit2::translated(state), id, data);
 }
 
 ui::Trace BusFrameLink::traceOf(const sim::CanFrame& frame)
@@ -95,14 +96,13 @@ ui::Trace BusFrameLink::traceOf(const sim::CanFrame& frame)
     ui::Trace trace;
     for (std::size_t i = 0; i < spans.size(); ++i) {
         const sim::FieldSpan& s = spans[i];
-        trace.fields.append({qstring(sim::fieldName(s.field, s.byte)), qstring(sim::fieldValueText(s)), s.first,
-                             s.count});
+        trace.fields.append(
+            {unit2::translated(sim::fieldName(s.field, s.byte)), qstring(sim::fieldValueText(s)), s.first, s.count});
         for (int b = s.first; b < s.first + s.count; ++b)
             trace.bits.append({bits[std::size_t(b)].level, bits[std::size_t(b)].stuff, int(i)});
     }
-    trace.levels[sim::dominant] = {QStringLiteral("dominant"), sim::dominantLevels.canH, sim::dominantLevels.canL};
-    trace.levels[sim::recessive] = {QStringLiteral("récessif"), sim::recessiveLevels.canH,
-                                    sim::recessiveLevels.canL};
+    trace.levels[sim::dominant] = {tr("dominant"), sim::dominantLevels.canH, sim::dominantLevels.canL};
+    trace.levels[sim::recessive] = {tr("récessif"), sim::recessiveLevels.canH, sim::recessiveLevels.canL};
     trace.wireNames[0] = QStringLiteral("CAN_H");
     trace.wireNames[1] = QStringLiteral("CAN_L");
     trace.frameEnd = sim::frameCounts(bits).frame;
@@ -131,7 +131,7 @@ void BusFrameLink::open()
         // A window of the main window's: it closes with it and never keeps the program running.
         const bool host = ui::SmallScaleHost::needed(m_form.devicePixelRatioF());
         m_window = new ui::TraceWindow(rates, host ? nullptr : &m_form);
-        m_window->setWindowTitle(title);
+        m_window->setWindowTitle(title());
         if (host) {
             m_host = new ui::SmallScaleHost(m_window, &m_form);
             m_host->setWindowFlag(Qt::Window);

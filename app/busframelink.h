@@ -40,6 +40,8 @@ public:
     static ui::Trace traceOf(const sim::CanFrame& frame);
 
 private:
+    // The button's caption and the window's title.
+    static QString title();
     void refresh();
 
     TForm2& m_form;

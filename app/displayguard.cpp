@@ -62,6 +62,8 @@ void DisplayGuard::release()
     }
 }
 
+// In French and in English, not through tr(): the line is printed while the application object,
+// which a translation is installed into, is still being made.
 QByteArray DisplayGuard::noDisplayLine(const QByteArray& display)
 {
     if (display.isEmpty())

@@ -45,8 +45,6 @@ ui::Axis axisOf(sim::Axis a)
     return ui::Axis::Z;
 }
 
-QString qstring(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
 constexpr int topBandHeight = 50;
 constexpr int bottomBandHeight = 140;
 
@@ -58,8 +56,7 @@ TForm2::TForm2(QWidget* parent, ui::AnimationClock* clock)
     // Before anything is shown: assistive tools get these interfaces from their first question.
     ui::installAccessibleInterfaces();
     ui::installViewAccessibility();
-    setWindowTitle(
-        QStringLiteral("Simulateur de multiplexage automobile — capteur d'angle volant et circuit de signalisation"));
+    setWindowTitle(tr("Simulateur de multiplexage automobile — capteur d'angle volant et circuit de signalisation"));
     setWindowIcon(QIcon(QPixmap::fromImage(unit2::pictures().dippedBeamTelltale)));
     resize(1024, 527);
 
@@ -279,9 +276,9 @@ ui::BitmapAnimation& TForm2::bitmapAnimation(sim::Animation a) const
 void TForm2::setText(Widget w, std::string_view text)
 {
     if (auto* edit = qobject_cast<ui::EditBox*>(widget(w)))
-        edit->setText(qstring(text));
+        edit->setText(unit2::translated(text));
     else if (auto* label = qobject_cast<ui::Label*>(widget(w)))
-        label->setText(qstring(text));
+        label->setText(unit2::translated(text));
 }
 
 void TForm2::setVisible(Widget w, bool shown) { widget(w)->setVisible(shown); }

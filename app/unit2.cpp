@@ -1,9 +1,11 @@
 #include "app/unit2.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWidget>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "assets/pictures.h"
@@ -26,6 +28,12 @@ namespace unit2 {
 
 using sim::Kind;
 using sim::WidgetDesign;
+
+QString translated(std::string_view source)
+{
+    // The design's texts are views of literals; translate() wants them NUL-terminated.
+    return QCoreApplication::translate("sim", std::string(source).c_str());
+}
 
 Pictures loadPictures(qreal devicePixelRatio)
 {
@@ -75,7 +83,7 @@ QImage pictureOf(sim::Picture p)
 
 QWidget* create(const WidgetDesign& d, QWidget* parent)
 {
-    const QString text = QString::fromUtf8(d.text.data(), qsizetype(d.text.size()));
+    const QString text = translated(d.text);
     QWidget* w = nullptr;
     switch (d.kind) {
     case Kind::Band: {
@@ -193,10 +201,9 @@ void chainTabOrder(const Widgets& widgets, sim::Widget band)
 // Names and value texts for screen readers, once every caption exists.
 void nameForAssistiveTools(const Widgets& widgets)
 {
-    const auto qstring = [](std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); };
     for (const WidgetDesign& d : sim::storedDesign) {
         QWidget* w = widgets[std::size_t(d.name)];
-        const QString ownName = qstring(d.accessibleName);
+        const QString ownName = translated(d.accessibleName);
         if (d.caption)
             ui::setCaption(w, qobject_cast<ui::Label*>(widgets[std::size_t(*d.caption)]), ownName);
         else if (!ownName.isEmpty())
@@ -204,7 +211,7 @@ void nameForAssistiveTools(const Widgets& widgets)
         if (auto* slider = qobject_cast<ui::Slider*>(w); slider && !d.valueTexts.empty()) {
             QStringList texts;
             for (std::string_view t : d.valueTexts)
-                texts.append(qstring(t));
+                texts.append(translated(t));
             ui::setValueTexts(slider, texts);
         }
     }

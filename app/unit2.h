@@ -7,6 +7,7 @@
 #include <QList>
 
 #include <array>
+#include <string_view>
 
 #include "sim/components.h"
 
@@ -17,6 +18,11 @@ class TForm2;
 extern TForm2* Form2;
 
 namespace unit2 {
+
+// A text of the design or of the handlers (UTF-8, French) as the window shows it: its
+// translation in context "sim" where one is installed, else the text itself (the frames and the
+// angle have none). sim/, which has no Qt, cannot mark its texts for Qt's translation tools.
+QString translated(std::string_view source);
 
 // The band pictures and tell-tales, loaded once.
 struct Pictures {

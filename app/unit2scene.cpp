@@ -1,6 +1,6 @@
 #include "app/unit2scene.h"
 
-#include "ui/scene/modelmeshes.h"
+#include "app/modelmeshes.h"
 
 #include <QString>
 
@@ -57,10 +57,10 @@ Unit2Scene::Unit2Scene(const QImage& clusterPicture)
     imagetableaudebord.setTexture(clusterPicture);
     colortableaudebord.setColor(0xFF808080); // claGray
 
-    const auto wheel = std::make_shared<const ui::Mesh>(ui::modelmeshes::steeringWheel());
-    const auto housing = std::make_shared<const ui::Mesh>(ui::modelmeshes::lampHousing());
-    const auto holder = std::make_shared<const ui::Mesh>(ui::modelmeshes::lampHolder());
-    const auto lens = std::make_shared<const ui::Mesh>(ui::modelmeshes::lampLens());
+    const auto wheel = std::make_shared<const ui::Mesh>(modelmeshes::steeringWheel());
+    const auto housing = std::make_shared<const ui::Mesh>(modelmeshes::lampHousing());
+    const auto holder = std::make_shared<const ui::Mesh>(modelmeshes::lampHolder());
+    const auto lens = std::make_shared<const ui::Mesh>(modelmeshes::lampLens());
 
     root = std::make_unique<ui::Node>(Kind::Pivot);
     ui::Node* r = root.get();

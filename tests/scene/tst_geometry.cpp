@@ -1,6 +1,6 @@
 // The generated meshes: extents, counts, normals, winding and the shapes' characteristic parts.
 #include "ui/scene/mesh.h"
-#include "ui/scene/modelmeshes.h"
+#include "app/modelmeshes.h"
 #include "ui/scene/primitivemeshes.h"
 
 #include <QTest>
@@ -27,12 +27,12 @@ Mesh makeMesh(const QString& name)
     if (name == "cylinder")
         return ui::primitives::makeCylinder();
     if (name == "steering wheel")
-        return ui::modelmeshes::steeringWheel();
+        return modelmeshes::steeringWheel();
     if (name == "lamp housing")
-        return ui::modelmeshes::lampHousing();
+        return modelmeshes::lampHousing();
     if (name == "lamp holder")
-        return ui::modelmeshes::lampHolder();
-    return ui::modelmeshes::lampLens();
+        return modelmeshes::lampHolder();
+    return modelmeshes::lampLens();
 }
 
 float radiusAbout(const QVector3D& p, int axis)
@@ -196,7 +196,7 @@ void TestGeometry::cylinderSidesAreSmoothAndEndsFlat()
 
 void TestGeometry::steeringWheelShape()
 {
-    const Mesh mesh = ui::modelmeshes::steeringWheel();
+    const Mesh mesh = modelmeshes::steeringWheel();
     float maxZNearAxis = -10, minZNearAxis = 10;
     bool wideStep = false;
     for (const Vertex& v : mesh.vertices()) {
@@ -226,7 +226,7 @@ void TestGeometry::steeringWheelShape()
 
 void TestGeometry::lampHolderShape()
 {
-    const Mesh mesh = ui::modelmeshes::lampHolder();
+    const Mesh mesh = modelmeshes::lampHolder();
     for (const Vertex& v : mesh.vertices()) {
         const float r = radiusAbout(v.position, 2);
         // The front face is flat out to about 1.77, and the side is cylindrical only behind
@@ -242,7 +242,7 @@ void TestGeometry::lampHolderShape()
 
 void TestGeometry::lampLensIsASphericalCap()
 {
-    const Mesh mesh = ui::modelmeshes::lampLens();
+    const Mesh mesh = modelmeshes::lampLens();
     const double sphere = (1.9685 * 1.9685 + 0.3937 * 0.3937) / (2 * 0.3937);
     QVERIFY(std::abs(sphere - 5.12) < 0.01);
     const QVector3D centre(0, float(sphere - 0.3937), 0);
@@ -261,7 +261,7 @@ void TestGeometry::lampLensIsASphericalCap()
 
 void TestGeometry::lampHousingOutline()
 {
-    const Mesh mesh = ui::modelmeshes::lampHousing();
+    const Mesh mesh = modelmeshes::lampHousing();
     float highestNearMiddle = 10, leftEndTop = 10, leftEndBottom = -10;
     for (const Vertex& v : mesh.vertices()) {
         const QVector3D p = v.position;

@@ -170,7 +170,7 @@ QString TraceView::reading() const
 {
     const int bit = cursorBit();
     if (bit < 0)
-        return QStringLiteral("Aucune trame");
+        return tr("Aucune trame");
     const TraceBit& b = m_trace.bits[bit];
     const TraceLevel& l = m_trace.levels[b.level ? 1 : 0];
     QString field;
@@ -178,15 +178,15 @@ QString TraceView::reading() const
         const TraceField& f = m_trace.fields[b.field];
         field = f.name + (f.value.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(f.value));
     }
-    QString text = QStringLiteral("t = %1 µs ; bit %2 sur %3 : %4 ; %5")
+    QString text = tr("t = %1 µs ; bit %2 sur %3 : %4 ; %5")
                        .arg(number(m_cursor, 1))
                        .arg(bit + 1)
                        .arg(m_trace.bits.size())
                        .arg(b.level)
                        .arg(field);
     if (b.stuff)
-        text += QStringLiteral(" ; bit de bourrage");
-    text += QStringLiteral(" ; niveau %1 : %2 %3 V, %4 %5 V, différence %6 V")
+        text += tr(" ; bit de bourrage");
+    text += tr(" ; niveau %1 : %2 %3 V, %4 %5 V, différence %6 V")
                 .arg(l.name, m_trace.wireNames[0], number(l.high, 1), m_trace.wireNames[1], number(l.low, 1),
                      number(l.high - l.low, 1));
     return text;
@@ -300,11 +300,10 @@ void TraceView::paintEvent(QPaintEvent*)
     // The time base and the unit, as a scope shows them.
     painter.setPen(textColour);
     painter.drawText(QRectF(plot.right() - 206, plot.top() + 2, 200, metrics.height() + 2),
-                     Qt::AlignRight | Qt::AlignTop,
-                     QStringLiteral("%1 µs/div ; 1 V/div").arg(number(step, decimals)));
+                     Qt::AlignRight | Qt::AlignTop, tr("%1 µs/div ; 1 V/div").arg(number(step, decimals)));
     painter.setPen(axisColour);
     painter.drawText(QRectF(0, plot.bottom() + 2, leftMargin - 6, bottomMargin - 4), Qt::AlignRight | Qt::AlignTop,
-                     QStringLiteral("t (µs)"));
+                     tr("t (µs)"));
 
     // Volts: the wires' pane from 0 to 4 V, the difference's from -1 to 3 V.
     const auto wireY = [&](double v) { return plot.top() + (4 - v) * division; };
@@ -312,11 +311,11 @@ void TraceView::paintEvent(QPaintEvent*)
     painter.setPen(axisColour);
     for (int v = 0; v <= 4; ++v) {
         painter.drawText(QRectF(0, wireY(v) - 8, leftMargin - 6, 16), Qt::AlignRight | Qt::AlignVCenter,
-                         QStringLiteral("%1 V").arg(v));
+                         tr("%1 V").arg(v));
     }
     for (int v = 0; v <= 2; ++v) {
         painter.drawText(QRectF(0, differenceY(v) - 8, leftMargin - 6, 16), Qt::AlignRight | Qt::AlignVCenter,
-                         QStringLiteral("%1 V").arg(v));
+                         tr("%1 V").arg(v));
     }
 
     // The traces, as steps at the bit boundaries.

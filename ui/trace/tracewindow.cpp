@@ -27,7 +27,7 @@ QString microseconds(double v)
     return french.toString(v, 'f', v == std::floor(v) ? 0 : 1);
 }
 
-QString kilobits(int bitRate) { return QStringLiteral("%1 kbit/s").arg(bitRate / 1000); }
+QString kilobits(int bitRate) { return TraceWindow::tr("%1 kbit/s").arg(bitRate / 1000); }
 
 enum Column { fieldColumn, bitsColumn, valueColumn, positionColumn, columnCount };
 
@@ -47,38 +47,37 @@ TraceWindow::TraceWindow(const QList<int>& bitRates, QWidget* parent)
     m_counts->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_counts->setWordWrap(true);
 
-    auto* rateLabel = new QLabel(QStringLiteral("Débit :"), this);
+    auto* rateLabel = new QLabel(tr("Débit :"), this);
     m_rate = new QButtonGroup(this);
     for (int i = 0; i < m_bitRates.size(); ++i) {
         auto* button = new QRadioButton(kilobits(m_bitRates[i]), this);
-        button->setAccessibleDescription(QStringLiteral("Débit du bus"));
+        button->setAccessibleDescription(tr("Débit du bus"));
         m_rate->addButton(button, i);
     }
 
-    auto* zoomIn = new QPushButton(QStringLiteral("Zoom +"), this);
-    auto* zoomOut = new QPushButton(QStringLiteral("Zoom −"), this);
-    auto* all = new QPushButton(QStringLiteral("&Toute la trame"), this);
-    zoomIn->setAccessibleName(QStringLiteral("Zoom avant"));
-    zoomOut->setAccessibleName(QStringLiteral("Zoom arrière"));
-    m_copy = new QPushButton(QStringLiteral("&Copier"), this);
-    m_copy->setToolTip(QStringLiteral("Copie la suite de bits (bits de bourrage entre crochets) et le tableau des "
-                                      "champs dans le presse-papiers"));
+    auto* zoomIn = new QPushButton(tr("Zoom +"), this);
+    auto* zoomOut = new QPushButton(tr("Zoom −"), this);
+    auto* all = new QPushButton(tr("&Toute la trame"), this);
+    zoomIn->setAccessibleName(tr("Zoom avant"));
+    zoomOut->setAccessibleName(tr("Zoom arrière"));
+    m_copy = new QPushButton(tr("&Copier"), this);
+    m_copy->setToolTip(tr("Copie la suite de bits (bits de bourrage entre crochets) et le tableau des champs dans "
+                          "le presse-papiers"));
 
     m_legend = new QLabel(this);
     m_legend->setObjectName(QStringLiteral("legend"));
     m_legend->setWordWrap(true);
 
     m_view = new TraceView(this);
-    m_view->setAccessibleName(QStringLiteral("Oscilloscope"));
+    m_view->setAccessibleName(tr("Oscilloscope"));
     m_reading = new QLabel(this);
-    m_reading->setAccessibleName(QStringLiteral("Lecture du curseur"));
+    m_reading->setAccessibleName(tr("Lecture du curseur"));
     m_reading->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_reading->setWordWrap(true);
 
     m_table = new QTableWidget(0, columnCount, this);
-    m_table->setAccessibleName(QStringLiteral("Champs de la trame"));
-    m_table->setHorizontalHeaderLabels(
-        {QStringLiteral("Champ"), QStringLiteral("Bits"), QStringLiteral("Valeur"), QStringLiteral("Position")});
+    m_table->setAccessibleName(tr("Champs de la trame"));
+    m_table->setHorizontalHeaderLabels({tr("Champ"), tr("Bits"), tr("Valeur"), tr("Position")});
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -165,10 +164,10 @@ void TraceWindow::setTrace(const Trace& trace, const QString& heading)
         return;
     m_heading = heading;
     m_headingLabel->setText(heading);
-    m_legend->setText(QStringLiteral("<span style='color:#e07000'>■</span> bit de bourrage &nbsp;&nbsp; "
-                                     "<span style='color:#b89a00'>━</span> %1 &nbsp;&nbsp; "
-                                     "<span style='color:#1b9cc4'>━</span> %2 &nbsp;&nbsp; "
-                                     "<span style='color:#c050b8'>━</span> %1 − %2 (différence)")
+    m_legend->setText(tr("<span style='color:#e07000'>■</span> bit de bourrage &nbsp;&nbsp; "
+                         "<span style='color:#b89a00'>━</span> %1 &nbsp;&nbsp; "
+                         "<span style='color:#1b9cc4'>━</span> %2 &nbsp;&nbsp; "
+                         "<span style='color:#c050b8'>━</span> %1 − %2 (différence)")
                           .arg(trace.wireNames[0].toHtmlEscaped(), trace.wireNames[1].toHtmlEscaped()));
     m_view->setTrace(trace);
     if (!sameFields)
@@ -200,10 +199,10 @@ QString TraceWindow::countsText() const
     const Trace& t = m_view->trace();
     const int frame = t.frameEnd;
     const int after = int(t.bits.size()) - frame;
-    QString text = QStringLiteral("%1 bits dans la trame, dont %2 bits de bourrage").arg(frame).arg(t.stuffCount());
+    QString text = tr("%1 bits dans la trame, dont %2 bits de bourrage").arg(frame).arg(t.stuffCount());
     if (after > 0)
-        text += QStringLiteral(", + %1 bits d'intertrame").arg(after);
-    text += QStringLiteral(" ; durée de la trame %1 µs à %2 (un bit : %3 µs)")
+        text += tr(", + %1 bits d'intertrame").arg(after);
+    text += tr(" ; durée de la trame %1 µs à %2 (un bit : %3 µs)")
                 .arg(microseconds(frame * m_view->bitTime()), kilobits(bitRate()), microseconds(m_view->bitTime()));
     return text;
 }
@@ -233,8 +232,7 @@ void TraceWindow::fillTable()
         set(row, bitsColumn, t.fieldBits(row));
         set(row, valueColumn, f.value);
         set(row, positionColumn,
-            f.count == 1 ? QStringLiteral("bit %1").arg(f.first + 1)
-                         : QStringLiteral("bits %1 à %2").arg(f.first + 1).arg(f.first + f.count));
+            f.count == 1 ? tr("bit %1").arg(f.first + 1) : tr("bits %1 à %2").arg(f.first + 1).arg(f.first + f.count));
     }
     m_table->resizeColumnsToContents();
 }
@@ -261,10 +259,10 @@ QString TraceWindow::copyText() const
     lines << m_heading;
     lines << countsText();
     lines << QString();
-    lines << QStringLiteral("Bits (bits de bourrage entre crochets, un espace entre les champs) :");
+    lines << tr("Bits (bits de bourrage entre crochets, un espace entre les champs) :");
     lines << t.bitString();
     lines << QString();
-    lines << QStringLiteral("Champ\tBits\tValeur\tPosition");
+    lines << tr("Champ\tBits\tValeur\tPosition");
     for (int row = 0; row < m_table->rowCount(); ++row) {
         QStringList cells;
         for (int column = 0; column < columnCount; ++column)

@@ -58,12 +58,12 @@ QMenu* EditBox::createEditMenu()
         // The box as context drops the connection if the box goes before the menu.
         connect(action, &QAction::triggered, this, slot);
     };
-    add(QStringLiteral("Couper"), editable && selected, &QLineEdit::cut);
-    add(QStringLiteral("Copier"), selected, &QLineEdit::copy);
-    add(QStringLiteral("Coller"), editable && clipHasText, &QLineEdit::paste);
-    add(QStringLiteral("Supprimer"), editable && selected, &QLineEdit::del);
+    add(tr("Couper"), editable && selected, &QLineEdit::cut);
+    add(tr("Copier"), selected, &QLineEdit::copy);
+    add(tr("Coller"), editable && clipHasText, &QLineEdit::paste);
+    add(tr("Supprimer"), editable && selected, &QLineEdit::del);
     menu->addSeparator();
-    add(QStringLiteral("Tout sélectionner"), !text().isEmpty() && !allSelected, &QLineEdit::selectAll);
+    add(tr("Tout sélectionner"), !text().isEmpty() && !allSelected, &QLineEdit::selectAll);
     return menu;
 }
 

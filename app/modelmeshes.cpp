@@ -1,4 +1,4 @@
-#include "ui/scene/modelmeshes.h"
+#include "app/modelmeshes.h"
 
 #include "ui/scene/meshbuilder.h"
 
@@ -8,10 +8,11 @@
 #include <cmath>
 #include <numbers>
 
-namespace ui::modelmeshes {
+namespace modelmeshes {
 
 namespace {
 
+using ui::MeshBuilder;
 using P = MeshBuilder::ProfilePoint;
 
 // A point of a closed path with the direction, perpendicular to the path, in which a section
@@ -62,7 +63,7 @@ void appendArcXZ(std::vector<PathPoint>& path, QVector2D centre, float radius, d
 
 } // namespace
 
-Mesh steeringWheel()
+ui::Mesh steeringWheel()
 {
     MeshBuilder b;
 
@@ -131,7 +132,7 @@ Mesh steeringWheel()
     return b.build();
 }
 
-Mesh lampHousing()
+ui::Mesh lampHousing()
 {
     // The solid is a convex core outline in the plane z = -1.0294, grown by an ellipsoid of
     // half-extents 0.25 in the plane and 0.4921 across it: flat faces over the core, rounded
@@ -199,7 +200,7 @@ Mesh lampHousing()
     return b.build();
 }
 
-Mesh lampHolder()
+ui::Mesh lampHolder()
 {
     const float radius = 1.9685f, depth = 0.3937f, round = 0.2f;
     std::vector<P> front{P{0, -depth, {0, -1}}};
@@ -213,7 +214,7 @@ Mesh lampHolder()
     return b.build();
 }
 
-Mesh lampLens()
+ui::Mesh lampLens()
 {
     // A cap of a sphere through the base circle and the top of the dome.
     const double radius = 1.9685, height = 0.3937;
@@ -233,4 +234,4 @@ Mesh lampLens()
     return b.build();
 }
 
-} // namespace ui::modelmeshes
+} // namespace modelmeshes
