@@ -9,6 +9,7 @@
 
 #include "app/busframelink.h"
 #include "app/unit2scene.h"
+#include "app/windowcomponents.h"
 #include "sim/createhandler.h"
 #include "sim/lightingcircuit.h"
 #include "sim/mockupselection.h"
@@ -24,8 +25,6 @@
 #include "ui/scene/node.h"
 #include "ui/widgets/accessible.h"
 #include "ui/widgets/dial.h"
-#include "ui/widgets/editbox.h"
-#include "ui/widgets/label.h"
 #include "ui/widgets/picture.h"
 #include "ui/widgets/picturebutton.h"
 #include "ui/widgets/radiobutton.h"
@@ -35,18 +34,6 @@ using sim::Widget;
 
 namespace {
 
-ui::Axis axisOf(sim::Axis a)
-{
-    switch (a) {
-    case sim::Axis::X: return ui::Axis::X;
-    case sim::Axis::Y: return ui::Axis::Y;
-    case sim::Axis::Z: break;
-    }
-    return ui::Axis::Z;
-}
-
-QString qstring(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
 constexpr int topBandHeight = 50;
 constexpr int bottomBandHeight = 140;
 
@@ -54,6 +41,7 @@ constexpr int bottomBandHeight = 140;
 
 TForm2::TForm2(QWidget* parent, ui::AnimationClock* clock)
     : ui::Form3D(parent)
+    , m_components(std::make_unique<WindowComponents>(*this))
 {
     // Before anything is shown: assistive tools get these interfaces from their first question.
     ui::installAccessibleInterfaces();
@@ -202,14 +190,14 @@ void TForm2::announceChanges()
 
 // Handlers
 
-void TForm2::Form3DCreate() { sim::Form3DCreate(*this); }
-void TForm2::changeranglevolant() { sim::changeranglevolant(*this, angle1); }
-void TForm2::boutonvolantClick() { sim::boutonvolantClick(*this); }
-void TForm2::positioneclairageChange() { sim::positioneclairageChange(*this); }
-void TForm2::choixcapteurChange() { sim::choixcapteurChange(*this); }
-void TForm2::choixeclairageChange() { sim::choixeclairageChange(*this); }
-void TForm2::tramecompleteChange() { sim::tramecompleteChange(*this); }
-void TForm2::tramesimplifieChange() { sim::tramesimplifieChange(*this); }
+void TForm2::Form3DCreate() { sim::Form3DCreate(*m_components); }
+void TForm2::changeranglevolant() { sim::changeranglevolant(*m_components, angle1); }
+void TForm2::boutonvolantClick() { sim::boutonvolantClick(*m_components); }
+void TForm2::positioneclairageChange() { sim::positioneclairageChange(*m_components); }
+void TForm2::choixcapteurChange() { sim::choixcapteurChange(*m_components); }
+void TForm2::choixeclairageChange() { sim::choixeclairageChange(*m_components); }
+void TForm2::tramecompleteChange() { sim::tramecompleteChange(*m_components); }
+void TForm2::tramesimplifieChange() { sim::tramesimplifieChange(*m_components); }
 
 // Layout
 
@@ -274,45 +262,11 @@ ui::BitmapAnimation& TForm2::bitmapAnimation(sim::Animation a) const
     return *m_bitmapAnimations.at(std::size_t(a) - m_floatAnimations.size());
 }
 
-// Component operations
-
-void TForm2::setText(Widget w, std::string_view text)
-{
-    if (auto* edit = qobject_cast<ui::EditBox*>(widget(w)))
-        edit->setText(qstring(text));
-    else if (auto* label = qobject_cast<ui::Label*>(widget(w)))
-        label->setText(qstring(text));
-}
-
-void TForm2::setVisible(Widget w, bool shown) { widget(w)->setVisible(shown); }
-
-void TForm2::setX(Widget w, float x) { widget(w)->move(qRound(x), widget(w)->y()); }
-
-float TForm2::dialValue(Widget w) const { return widget<ui::Dial>(w)->value(); }
-
-void TForm2::setDialValue(Widget w, float value) { widget<ui::Dial>(w)->setValue(value); }
-
-float TForm2::sliderValue(Widget w) const { return widget<ui::Slider>(w)->value(); }
-
-void TForm2::setSliderValue(Widget w, float value) { widget<ui::Slider>(w)->setValue(value); }
-
-void TForm2::check(Widget w) { widget<ui::RadioButton>(w)->setChecked(true); }
-
-void TForm2::setMaterial(sim::Model m, sim::Material material) { model(m)->setModelMaterial(this->material(material)); }
-
-void TForm2::setRotationAngle(sim::Node n, sim::Axis a, float degrees)
-{
-    node(n)->setRotationAngle(axisOf(a), degrees);
-}
-
-void TForm2::setStartValue(sim::Animation a, float value) { floatAnimation(a).setStartValue(value); }
-
-void TForm2::setStopValue(sim::Animation a, float value) { floatAnimation(a).setStopValue(value); }
-
-void TForm2::setEnabled(sim::Animation a, bool enabled)
+ui::Animation& TForm2::animation(sim::Animation a) const
 {
     if (std::size_t(a) < m_floatAnimations.size())
-        floatAnimation(a).setEnabled(enabled);
-    else
-        bitmapAnimation(a).setEnabled(enabled);
+        return floatAnimation(a);
+    return bitmapAnimation(a);
 }
+
+sim::Components& TForm2::components() const { return *m_components; }
