@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include "app/designtext.h"
 #include "app/tform2.h"
 #include "sim/lightingcircuit.h"
 #include "sim/steeringsensor.h"
@@ -20,8 +21,6 @@ namespace {
 const QString title = QStringLiteral("Trame sur le bus");
 constexpr int rightMargin = 16;
 constexpr int gapAfterChoice = 8;
-
-QString qstring(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
 
@@ -84,8 +83,7 @@ QString BusFrameLink::heading() const
     }
     const sim::LightingRow* row = sim::lightingRow(m_form.widget<ui::Slider>(Widget::positioneclairage)->value());
     const std::string_view state = (row ? *row : sim::lightingRows[0]).stateName;
-    return QStringLiteral("Circuit signalisation (%1) : identificateur %2, données %3")
-        .arg(QString::fromUtf8(state.data(), qsizetype(state.size())), id, data);
+    return QStringLiteral("Circuit signalisation (%1) : identificateur %2, données %3").arg(qstring(state), id, data);
 }
 
 ui::Trace BusFrameLink::traceOf(const sim::CanFrame& frame)

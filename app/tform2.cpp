@@ -8,6 +8,7 @@
 #include <QGraphicsScene>
 
 #include "app/busframelink.h"
+#include "app/designtext.h"
 #include "app/unit2scene.h"
 #include "app/windowcomponents.h"
 #include "sim/createhandler.h"
@@ -32,13 +33,6 @@
 
 using sim::Widget;
 
-namespace {
-
-constexpr int topBandHeight = 50;
-constexpr int bottomBandHeight = 140;
-
-} // namespace
-
 TForm2::TForm2(QWidget* parent, ui::AnimationClock* clock)
     : ui::Form3D(parent)
     , m_components(std::make_unique<WindowComponents>(*this))
@@ -49,7 +43,7 @@ TForm2::TForm2(QWidget* parent, ui::AnimationClock* clock)
     setWindowTitle(
         QStringLiteral("Simulateur de multiplexage automobile — capteur d'angle volant et circuit de signalisation"));
     setWindowIcon(QIcon(QPixmap::fromImage(unit2::pictures().dippedBeamTelltale)));
-    resize(1024, 527);
+    resize(sim::clientWidth, sim::clientHeight);
 
     // The stored design: the widgets with their stored values (silently), then the scene.
     m_widgets = unit2::createWidgets();
@@ -58,9 +52,9 @@ TForm2::TForm2(QWidget* parent, ui::AnimationClock* clock)
 
     // The bottom band first, so that the top band lies over it where they meet.
     m_bottomBand = std::make_unique<ui::ScreenBand>(graphicsScene(), widget(Widget::Layer3D1),
-                                                    ui::ScreenBand::Dock::Bottom, bottomBandHeight, 1);
+                                                    ui::ScreenBand::Dock::Bottom, sim::bottomBandHeight, 1);
     m_topBand = std::make_unique<ui::ScreenBand>(graphicsScene(), widget(Widget::Layer3D2), ui::ScreenBand::Dock::Top,
-                                                 topBandHeight, 2);
+                                                 sim::topBandHeight, 2);
     tabCycle().setOrder(unit2::tabCycle(m_widgets));
     layoutBands();
     connect(this, &ui::Form3D::clientResized, this, &TForm2::layoutBands);
@@ -96,12 +90,12 @@ TForm2::~TForm2()
 void TForm2::createAnimations(ui::AnimationClock& clock)
 {
     auto* rotationpanneau = new ui::FloatAnimation(clock, this);
-    rotationpanneau->setObjectName("rotationpanneau");
+    rotationpanneau->setObjectName(qstring(sim::name(sim::Animation::rotationpanneau)));
     rotationpanneau->setDuration(3);
     rotationpanneau->setPropertySetter([this](float v) { setLayer3D1RotationX(v); });
 
     auto* rotationsignalisation = new ui::FloatAnimation(clock, this);
-    rotationsignalisation->setObjectName("rotationsignalisation");
+    rotationsignalisation->setObjectName(qstring(sim::name(sim::Animation::rotationsignalisation)));
     rotationsignalisation->setDuration(3);
     rotationsignalisation->setPropertySetter([this](float v) { m_scene->axe->setRotationAngle(ui::Axis::Y, v); });
     rotationsignalisation->setParentShown([this] { return m_scene->axe->isVisible(); });
@@ -115,10 +109,10 @@ void TForm2::createAnimations(ui::AnimationClock& clock)
     }
 
     const unit2::Pictures& pictures = unit2::pictures();
-    const auto bitmapAnimation = [&](const char* name, Widget image, float duration, const QImage& start,
+    const auto bitmapAnimation = [&](sim::Animation name, Widget image, float duration, const QImage& start,
                                      const QImage& stop) {
         auto* a = new ui::BitmapAnimation(clock, this);
-        a->setObjectName(name);
+        a->setObjectName(qstring(sim::name(name)));
         a->setDuration(duration);
         a->setStartValue(start);
         a->setStopValue(stop);
@@ -126,12 +120,12 @@ void TForm2::createAnimations(ui::AnimationClock& clock)
         a->setParentShown([picture] { return !picture->isHidden(); });
         a->setPictureGetter([picture] { return picture->picture(); });
         a->setPictureSetter([picture](const QImage& p) { picture->setPicture(p); });
-        return a;
+        m_bitmapAnimations[std::size_t(name) - sim::floatAnimationCount] = a;
     };
-    m_bitmapAnimations[0] = bitmapAnimation("animationcroisement", Widget::temoincroisement, 2,
-                                            pictures.sideLightTelltale, pictures.dippedBeamTelltale);
-    m_bitmapAnimations[1] = bitmapAnimation("animationroute", Widget::temoinroute, 3, pictures.dippedBeamTelltale,
-                                            pictures.mainBeamTelltale);
+    bitmapAnimation(sim::Animation::animationcroisement, Widget::temoincroisement, 2, pictures.sideLightTelltale,
+                    pictures.dippedBeamTelltale);
+    bitmapAnimation(sim::Animation::animationroute, Widget::temoinroute, 3, pictures.dippedBeamTelltale,
+                    pictures.mainBeamTelltale);
 }
 
 void TForm2::activateLinks()
@@ -259,12 +253,12 @@ ui::FloatAnimation& TForm2::floatAnimation(sim::Animation a) const { return *m_f
 
 ui::BitmapAnimation& TForm2::bitmapAnimation(sim::Animation a) const
 {
-    return *m_bitmapAnimations.at(std::size_t(a) - m_floatAnimations.size());
+    return *m_bitmapAnimations.at(std::size_t(a) - sim::floatAnimationCount);
 }
 
 ui::Animation& TForm2::animation(sim::Animation a) const
 {
-    if (std::size_t(a) < m_floatAnimations.size())
+    if (int(a) < sim::floatAnimationCount)
         return floatAnimation(a);
     return bitmapAnimation(a);
 }

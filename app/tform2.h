@@ -11,6 +11,7 @@
 
 #include "app/unit2.h"
 #include "sim/components.h"
+#include "sim/storeddesign.h"
 #include "ui/form/form3d.h"
 #include "ui/scene/rotationangles.h"
 
@@ -100,9 +101,9 @@ private:
     std::unique_ptr<ui::ScreenBand> m_bottomBand;
     std::unique_ptr<ui::ScreenBand> m_topBand;
     ui::RotationAngles m_layer3D1Rotation;
-    std::array<ui::FloatAnimation*, 2> m_floatAnimations{};
-    std::array<ui::BitmapAnimation*, 2> m_bitmapAnimations{};
-    std::array<ui::PropertyLink*, 3> m_links{};
+    std::array<ui::FloatAnimation*, sim::floatAnimationCount> m_floatAnimations{};
+    std::array<ui::BitmapAnimation*, sim::bitmapAnimationCount> m_bitmapAnimations{};
+    std::array<ui::PropertyLink*, sim::dialLinks.size()> m_links{};
     BusFrameLink* m_busFrame = nullptr;
     ui::ChangeAnnouncer* m_changeAnnouncer = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/designtext.h"
 #include "assets/pictures.h"
 #include "sim/storeddesign.h"
 #include "ui/widgets/accessible.h"
@@ -75,7 +76,7 @@ QImage pictureOf(sim::Picture p)
 
 QWidget* create(const WidgetDesign& d, QWidget* parent)
 {
-    const QString text = QString::fromUtf8(d.text.data(), qsizetype(d.text.size()));
+    const QString text = qstring(d.text);
     QWidget* w = nullptr;
     switch (d.kind) {
     case Kind::Band: {
@@ -103,7 +104,7 @@ QWidget* create(const WidgetDesign& d, QWidget* parent)
     }
     case Kind::RadioButton: {
         auto* radio = new ui::RadioButton(text, parent);
-        radio->setGroupName(QString::fromUtf8(d.groupName.data(), qsizetype(d.groupName.size())));
+        radio->setGroupName(qstring(d.groupName));
         radio->loadChecked(d.checked);
         w = radio;
         break;
@@ -135,7 +136,7 @@ QWidget* create(const WidgetDesign& d, QWidget* parent)
         break;
     }
     }
-    w->setObjectName(QString::fromLatin1(sim::name(d.name).data(), qsizetype(sim::name(d.name).size())));
+    w->setObjectName(qstring(sim::name(d.name)));
     w->setGeometry(d.x, d.kind == Kind::Band ? 0 : d.y, d.width, d.height);
     // Shown by default under a parent that is not yet on screen; hidden ones are hidden now.
     if (!d.shown)
@@ -193,7 +194,6 @@ void chainTabOrder(const Widgets& widgets, sim::Widget band)
 // Names and value texts for screen readers, once every caption exists.
 void nameForAssistiveTools(const Widgets& widgets)
 {
-    const auto qstring = [](std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); };
     for (const WidgetDesign& d : sim::storedDesign) {
         QWidget* w = widgets[std::size_t(d.name)];
         const QString ownName = qstring(d.accessibleName);

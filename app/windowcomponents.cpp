@@ -1,5 +1,6 @@
 #include "app/windowcomponents.h"
 
+#include "app/designtext.h"
 #include "app/tform2.h"
 #include "ui/anim/bitmapanimation.h"
 #include "ui/anim/floatanimation.h"
@@ -23,8 +24,6 @@ ui::Axis axisOf(sim::Axis a)
     }
     return ui::Axis::Z;
 }
-
-QString qstring(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 } // namespace
 

@@ -210,7 +210,8 @@ void Form3D::renderScene(const QSize& pixels, GLuint target)
     }
     gl->glBindFramebuffer(GL_FRAMEBUFFER, m_sceneSamples->handle());
     m_renderer->render(m_root, m_camera, pixels);
-    SceneCache::copyPixels(m_sceneSamples->handle(), target, QRect(QPoint(0, 0), pixels), pixels.height()); // the resolve
+    // The resolve.
+    SceneCache::copyPixels(m_sceneSamples->handle(), target, QRect(QPoint(0, 0), pixels), pixels.height());
 }
 
 QList<QRect> Form3D::itemPixels(const QSize& pixels) const
