@@ -1,11 +1,9 @@
 #include "app/tform2.h"
 
 #include <QAccessible>
-#include <QGraphicsProxyWidget>
 #include <QIcon>
 #include <QPixmap>
 #include <QPushButton>
-#include <QGraphicsScene>
 
 #include "app/busframelink.h"
 #include "app/designtext.h"

@@ -148,7 +148,6 @@ void TestDesign::treeAndMaterials()
     QCOMPARE(d.ensembleeclairage->kind(), Node::Kind::RoundedBox);
     QCOMPARE(d.Light1->kind(), Node::Kind::Light);
     QCOMPARE(d.Light1->color(), QRgb(0xFFFFFFFF));
-    QVERIFY(d.Light1->isEnabled());
     QVERIFY((d.Light1->direction() - QVector3D(0, 0, 1)).length() < 1e-6f);
 
     QCOMPARE(d.axe->material(), &d.couleuraxe);

@@ -120,13 +120,6 @@ void Form3D::setSceneRoot(Node* root)
 
 QRgb Form3D::backgroundColor() const { return m_renderer->backgroundColor(); }
 
-void Form3D::setBackgroundColor(QRgb color)
-{
-    m_renderer->setBackgroundColor(color);
-    m_sceneChanged = true;
-    viewport()->update();
-}
-
 void Form3D::setSceneCaching(bool on)
 {
     m_sceneCaching = on;

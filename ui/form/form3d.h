@@ -48,7 +48,6 @@ public:
     // in it that the tree reports redraws the view (a material's own settings are not
     // reported: materials are not changed once in use).
     void setSceneRoot(Node* root);
-    Node* sceneRoot() const { return m_root; }
 
     CameraRig& camera() { return m_camera; }
     const CameraRig& camera() const { return m_camera; }
@@ -56,8 +55,8 @@ public:
     QGraphicsScene* graphicsScene() const { return m_scene; }
     QOpenGLWidget* glWidget() const { return m_gl; }
 
+    // The colour behind the scene: opaque white.
     QRgb backgroundColor() const;
-    void setBackgroundColor(QRgb color);
 
     // Whether a frame in which only the 2D items changed copies the 3D scene from an image of
     // its last drawing instead of drawing it again (see SceneCache).
@@ -106,8 +105,8 @@ private:
     QMetaObject::Connection m_contextConnection;
 
     bool m_sceneCaching = true;
-    // The scene changed since its last drawing (a node, the background); the camera and the
-    // size are compared at each frame.
+    // The scene changed since its last drawing (a node); the camera and the size are compared at
+    // each frame.
     bool m_sceneChanged = true;
     static constexpr int sceneSamples = 4;
     std::unique_ptr<QOpenGLFramebufferObject> m_sceneSamples;

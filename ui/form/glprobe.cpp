@@ -42,13 +42,13 @@ GlProbe::GlProbe()
         const auto* s = reinterpret_cast<const char*>(gl->glGetString(name));
         return s ? QString::fromLatin1(s) : QString();
     };
-    m_version = text(GL_VERSION);
+    const QString versionText = text(GL_VERSION);
     const QString renderer = text(GL_RENDERER);
 
     // GLSL 1.20 and the scene's state need OpenGL 2.1; an OpenGL ES context has no such version
     // and is judged by its shaders alone. The version is read from the driver: some platforms
     // report the version that was asked for in the context's format.
-    const QRegularExpressionMatch number = QRegularExpression(QStringLiteral("(\\d+)\\.(\\d+)")).match(m_version);
+    const QRegularExpressionMatch number = QRegularExpression(QStringLiteral("(\\d+)\\.(\\d+)")).match(versionText);
     const QPair<int, int> version(number.captured(1).toInt(), number.captured(2).toInt());
     if (!context.isOpenGLES() && version < qMakePair(2, 1)) {
         m_problem = QStringLiteral("OpenGL 2.1 est nécessaire, le pilote n'offre que OpenGL %1.%2 (%3)")

@@ -20,16 +20,12 @@ public:
     bool isUsable() const { return m_problem.isEmpty(); }
     // What is missing, in French, for a message to the user; empty when usable.
     QString problem() const { return m_problem; }
-    // The driver's version text ("4.5 (Compatibility Profile) Mesa 22.3.6"), or empty when no
-    // context could be made.
-    QString version() const { return m_version; }
     // The largest viewport, renderbuffer and texture the driver allows (the smallest of the
     // three, in device pixels): the most a form's viewport may cover. Empty when not usable.
     QSize maximumPixels() const { return m_maximumPixels; }
 
 private:
     QString m_problem;
-    QString m_version;
     QSize m_maximumPixels;
 };
 

@@ -7,7 +7,6 @@
 #include "ui/scene/mesh.h"
 #include "ui/scene/node.h"
 
-#include <QColor>
 #include <QImage>
 #include <QOpenGLShaderProgram>
 #include <QVector4D>
@@ -236,7 +235,7 @@ struct GlRenderer::Frame {
     QMatrix4x4 viewProjection;
     QVector3D eye;
     QVector3D lightDirection{0, 0, 1};
-    QVector3D lightColor; // black without an enabled light
+    QVector3D lightColor; // black without a light
 };
 
 GlRenderer::GlRenderer() = default;
@@ -330,11 +329,8 @@ QMatrix3x3 GlRenderer::normalMatrix(const QMatrix4x4& transform)
 
 const Light* GlRenderer::findLight(const Node& node)
 {
-    if (node.kind() == Node::Kind::Light) {
-        const auto& light = static_cast<const Light&>(node);
-        if (light.isEnabled())
-            return &light;
-    }
+    if (node.kind() == Node::Kind::Light)
+        return &static_cast<const Light&>(node);
     for (const auto& child : node.children()) {
         if (const Light* found = findLight(*child))
             return found;

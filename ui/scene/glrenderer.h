@@ -41,7 +41,6 @@ public:
     void cleanup();
 
     QRgb backgroundColor() const { return m_background; }
-    void setBackgroundColor(QRgb color) { m_background = color; }
 
     // Clears to the background and depth 1, then draws the tree under `root` (which may be
     // null) through the camera, in a viewport of `pixelSize` device pixels.
@@ -96,7 +95,7 @@ private:
     static const Light* findLight(const Node& node);
 
     bool m_initialized = false;
-    QRgb m_background = 0xFFFFFFFF;
+    const QRgb m_background = 0xFFFFFFFF;
     std::unique_ptr<QOpenGLShaderProgram> m_lit;
     LitUniforms m_litUniforms;
     std::unique_ptr<QOpenGLShaderProgram> m_flat;
