@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include "app/designtext.h"
 #include "app/tform2.h"
 #include "app/unit2.h"
 #include "sim/lightingcircuit.h"
@@ -20,8 +21,6 @@ namespace {
 
 constexpr int rightMargin = 16;
 constexpr int gapAfterChoice = 8;
-
-QString qstring(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
 

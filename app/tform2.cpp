@@ -1,14 +1,14 @@
 #include "app/tform2.h"
 
 #include <QAccessible>
-#include <QGraphicsProxyWidget>
 #include <QIcon>
 #include <QPixmap>
 #include <QPushButton>
-#include <QGraphicsScene>
 
 #include "app/busframelink.h"
+#include "app/designtext.h"
 #include "app/unit2scene.h"
+#include "app/windowcomponents.h"
 #include "sim/createhandler.h"
 #include "sim/lightingcircuit.h"
 #include "sim/mockupselection.h"
@@ -24,8 +24,6 @@
 #include "ui/scene/node.h"
 #include "ui/widgets/accessible.h"
 #include "ui/widgets/dial.h"
-#include "ui/widgets/editbox.h"
-#include "ui/widgets/label.h"
 #include "ui/widgets/picture.h"
 #include "ui/widgets/picturebutton.h"
 #include "ui/widgets/radiobutton.h"
@@ -33,32 +31,16 @@
 
 using sim::Widget;
 
-namespace {
-
-ui::Axis axisOf(sim::Axis a)
-{
-    switch (a) {
-    case sim::Axis::X: return ui::Axis::X;
-    case sim::Axis::Y: return ui::Axis::Y;
-    case sim::Axis::Z: break;
-    }
-    return ui::Axis::Z;
-}
-
-constexpr int topBandHeight = 50;
-constexpr int bottomBandHeight = 140;
-
-} // namespace
-
 TForm2::TForm2(QWidget* parent, ui::AnimationClock* clock)
     : ui::Form3D(parent)
+    , m_components(std::make_unique<WindowComponents>(*this))
 {
     // Before anything is shown: assistive tools get these interfaces from their first question.
     ui::installAccessibleInterfaces();
     ui::installViewAccessibility();
     setWindowTitle(tr("Simulateur de multiplexage automobile — capteur d'angle volant et circuit de signalisation"));
     setWindowIcon(QIcon(QPixmap::fromImage(unit2::pictures().dippedBeamTelltale)));
-    resize(1024, 527);
+    resize(sim::clientWidth, sim::clientHeight);
 
     // The stored design: the widgets with their stored values (silently), then the scene.
     m_widgets = unit2::createWidgets();
@@ -67,9 +49,9 @@ TForm2::TForm2(QWidget* parent, ui::AnimationClock* clock)
 
     // The bottom band first, so that the top band lies over it where they meet.
     m_bottomBand = std::make_unique<ui::ScreenBand>(graphicsScene(), widget(Widget::Layer3D1),
-                                                    ui::ScreenBand::Dock::Bottom, bottomBandHeight, 1);
+                                                    ui::ScreenBand::Dock::Bottom, sim::bottomBandHeight, 1);
     m_topBand = std::make_unique<ui::ScreenBand>(graphicsScene(), widget(Widget::Layer3D2), ui::ScreenBand::Dock::Top,
-                                                 topBandHeight, 2);
+                                                 sim::topBandHeight, 2);
     tabCycle().setOrder(unit2::tabCycle(m_widgets));
     layoutBands();
     connect(this, &ui::Form3D::clientResized, this, &TForm2::layoutBands);
@@ -105,12 +87,12 @@ TForm2::~TForm2()
 void TForm2::createAnimations(ui::AnimationClock& clock)
 {
     auto* rotationpanneau = new ui::FloatAnimation(clock, this);
-    rotationpanneau->setObjectName("rotationpanneau");
+    rotationpanneau->setObjectName(qstring(sim::name(sim::Animation::rotationpanneau)));
     rotationpanneau->setDuration(3);
     rotationpanneau->setPropertySetter([this](float v) { setLayer3D1RotationX(v); });
 
     auto* rotationsignalisation = new ui::FloatAnimation(clock, this);
-    rotationsignalisation->setObjectName("rotationsignalisation");
+    rotationsignalisation->setObjectName(qstring(sim::name(sim::Animation::rotationsignalisation)));
     rotationsignalisation->setDuration(3);
     rotationsignalisation->setPropertySetter([this](float v) { m_scene->axe->setRotationAngle(ui::Axis::Y, v); });
     rotationsignalisation->setParentShown([this] { return m_scene->axe->isVisible(); });
@@ -124,10 +106,10 @@ void TForm2::createAnimations(ui::AnimationClock& clock)
     }
 
     const unit2::Pictures& pictures = unit2::pictures();
-    const auto bitmapAnimation = [&](const char* name, Widget image, float duration, const QImage& start,
+    const auto bitmapAnimation = [&](sim::Animation name, Widget image, float duration, const QImage& start,
                                      const QImage& stop) {
         auto* a = new ui::BitmapAnimation(clock, this);
-        a->setObjectName(name);
+        a->setObjectName(qstring(sim::name(name)));
         a->setDuration(duration);
         a->setStartValue(start);
         a->setStopValue(stop);
@@ -135,12 +117,12 @@ void TForm2::createAnimations(ui::AnimationClock& clock)
         a->setParentShown([picture] { return !picture->isHidden(); });
         a->setPictureGetter([picture] { return picture->picture(); });
         a->setPictureSetter([picture](const QImage& p) { picture->setPicture(p); });
-        return a;
+        m_bitmapAnimations[std::size_t(name) - sim::floatAnimationCount] = a;
     };
-    m_bitmapAnimations[0] = bitmapAnimation("animationcroisement", Widget::temoincroisement, 2,
-                                            pictures.sideLightTelltale, pictures.dippedBeamTelltale);
-    m_bitmapAnimations[1] = bitmapAnimation("animationroute", Widget::temoinroute, 3, pictures.dippedBeamTelltale,
-                                            pictures.mainBeamTelltale);
+    bitmapAnimation(sim::Animation::animationcroisement, Widget::temoincroisement, 2, pictures.sideLightTelltale,
+                    pictures.dippedBeamTelltale);
+    bitmapAnimation(sim::Animation::animationroute, Widget::temoinroute, 3, pictures.dippedBeamTelltale,
+                    pictures.mainBeamTelltale);
 }
 
 void TForm2::activateLinks()
@@ -199,14 +181,14 @@ void TForm2::announceChanges()
 
 // Handlers
 
-void TForm2::Form3DCreate() { sim::Form3DCreate(*this); }
-void TForm2::changeranglevolant() { sim::changeranglevolant(*this, angle1); }
-void TForm2::boutonvolantClick() { sim::boutonvolantClick(*this); }
-void TForm2::positioneclairageChange() { sim::positioneclairageChange(*this); }
-void TForm2::choixcapteurChange() { sim::choixcapteurChange(*this); }
-void TForm2::choixeclairageChange() { sim::choixeclairageChange(*this); }
-void TForm2::tramecompleteChange() { sim::tramecompleteChange(*this); }
-void TForm2::tramesimplifieChange() { sim::tramesimplifieChange(*this); }
+void TForm2::Form3DCreate() { sim::Form3DCreate(*m_components); }
+void TForm2::changeranglevolant() { sim::changeranglevolant(*m_components, angle1); }
+void TForm2::boutonvolantClick() { sim::boutonvolantClick(*m_components); }
+void TForm2::positioneclairageChange() { sim::positioneclairageChange(*m_components); }
+void TForm2::choixcapteurChange() { sim::choixcapteurChange(*m_components); }
+void TForm2::choixeclairageChange() { sim::choixeclairageChange(*m_components); }
+void TForm2::tramecompleteChange() { sim::tramecompleteChange(*m_components); }
+void TForm2::tramesimplifieChange() { sim::tramesimplifieChange(*m_components); }
 
 // Layout
 
@@ -268,48 +250,14 @@ ui::FloatAnimation& TForm2::floatAnimation(sim::Animation a) const { return *m_f
 
 ui::BitmapAnimation& TForm2::bitmapAnimation(sim::Animation a) const
 {
-    return *m_bitmapAnimations.at(std::size_t(a) - m_floatAnimations.size());
+    return *m_bitmapAnimations.at(std::size_t(a) - sim::floatAnimationCount);
 }
 
-// Component operations
-
-void TForm2::setText(Widget w, std::string_view text)
+ui::Animation& TForm2::animation(sim::Animation a) const
 {
-    if (auto* edit = qobject_cast<ui::EditBox*>(widget(w)))
-        edit->setText(unit2::translated(text));
-    else if (auto* label = qobject_cast<ui::Label*>(widget(w)))
-        label->setText(unit2::translated(text));
+    if (int(a) < sim::floatAnimationCount)
+        return floatAnimation(a);
+    return bitmapAnimation(a);
 }
 
-void TForm2::setVisible(Widget w, bool shown) { widget(w)->setVisible(shown); }
-
-void TForm2::setX(Widget w, float x) { widget(w)->move(qRound(x), widget(w)->y()); }
-
-float TForm2::dialValue(Widget w) const { return widget<ui::Dial>(w)->value(); }
-
-void TForm2::setDialValue(Widget w, float value) { widget<ui::Dial>(w)->setValue(value); }
-
-float TForm2::sliderValue(Widget w) const { return widget<ui::Slider>(w)->value(); }
-
-void TForm2::setSliderValue(Widget w, float value) { widget<ui::Slider>(w)->setValue(value); }
-
-void TForm2::check(Widget w) { widget<ui::RadioButton>(w)->setChecked(true); }
-
-void TForm2::setMaterial(sim::Model m, sim::Material material) { model(m)->setModelMaterial(this->material(material)); }
-
-void TForm2::setRotationAngle(sim::Node n, sim::Axis a, float degrees)
-{
-    node(n)->setRotationAngle(axisOf(a), degrees);
-}
-
-void TForm2::setStartValue(sim::Animation a, float value) { floatAnimation(a).setStartValue(value); }
-
-void TForm2::setStopValue(sim::Animation a, float value) { floatAnimation(a).setStopValue(value); }
-
-void TForm2::setEnabled(sim::Animation a, bool enabled)
-{
-    if (std::size_t(a) < m_floatAnimations.size())
-        floatAnimation(a).setEnabled(enabled);
-    else
-        bitmapAnimation(a).setEnabled(enabled);
-}
+sim::Components& TForm2::components() const { return *m_components; }

@@ -2,17 +2,21 @@
 // The main window: a 3D form whose client area shows the two mock-ups in 3D with the two bands
 // of controls laid over them. It owns every component of the stored design, each reachable by
 // its design name, and carries the handlers; each handler is one call into the simulation
-// logic, through this window's implementation of the component operations.
+// logic, through the component operations that the window's WindowComponents implements.
+
+#include <QtGlobal>
 
 #include <array>
 #include <memory>
 
 #include "app/unit2.h"
 #include "sim/components.h"
+#include "sim/storeddesign.h"
 #include "ui/form/form3d.h"
 #include "ui/scene/rotationangles.h"
 
 namespace ui {
+class Animation;
 class AnimationClock;
 class BitmapAnimation;
 class ChangeAnnouncer;
@@ -24,8 +28,10 @@ class ScreenBand;
 } // namespace ui
 struct Unit2Scene;
 class BusFrameLink;
+class WindowComponents;
 
-class TForm2 : public ui::Form3D, public sim::Components
+// The main window class of the design, a 3D form.
+class TForm2 : public ui::Form3D
 {
     Q_OBJECT
 
@@ -35,10 +41,12 @@ public:
     explicit TForm2(QWidget* parent = nullptr, ui::AnimationClock* clock = nullptr);
     ~TForm2() override;
 
-    // The last rounded steering angle.
+    // The last rounded steering angle: the window's one field of its own, written by the
+    // steering dial's handler.
     double angle1 = 0;
 
-    // Handlers.
+    // Handlers: Form3DCreate, the create handler, runs once from the constructor; the others are
+    // wired to their widgets' change and click reports.
     void Form3DCreate();
     void changeranglevolant();
     void boutonvolantClick();
@@ -50,16 +58,21 @@ public:
 
     // Components by design name.
     QWidget* widget(sim::Widget w) const { return m_widgets[std::size_t(w)]; }
+    // The same as the widget class the design gives it.
     template <class T>
     T* widget(sim::Widget w) const
     {
-        return static_cast<T*>(m_widgets[std::size_t(w)]);
+        T* typed = qobject_cast<T*>(widget(w));
+        Q_ASSERT_X(typed, "TForm2::widget", "the stored design gives this widget another class");
+        return typed;
     }
+    // The bottom band (the selected mock-up's controls and read-outs) and the top band (the
+    // mock-up choice).
     ui::ScreenBand& Layer3D1() const { return *m_bottomBand; }
     ui::ScreenBand& Layer3D2() const { return *m_topBand; }
     // The bottom band's rotation angles; it turns about X by the same rule as the 3D objects.
     const ui::RotationAngles& layer3D1Rotation() const { return m_layer3D1Rotation; }
-    Unit2Scene& scene3D() const { return *m_scene; }
+    const Unit2Scene& scene3D() const { return *m_scene; }
     // The "Trame sur le bus" window, its button and its key.
     BusFrameLink& busFrame() const { return *m_busFrame; }
     ui::Node* node(sim::Node n) const;
@@ -67,25 +80,12 @@ public:
     const ui::Material* material(sim::Material m) const;
     ui::FloatAnimation& floatAnimation(sim::Animation a) const;
     ui::BitmapAnimation& bitmapAnimation(sim::Animation a) const;
+    ui::Animation& animation(sim::Animation a) const;
     // What a screen reader's user hears of the changes made with the dials and the switch.
     ui::ChangeAnnouncer& changeAnnouncer() const { return *m_changeAnnouncer; }
 
-    // Component operations used by the handlers.
-    void setText(sim::Widget, std::string_view text) override;
-    void setVisible(sim::Widget, bool shown) override;
-    using QWidget::setVisible;
-    void setX(sim::Widget, float x) override;
-    float dialValue(sim::Widget) const override;
-    void setDialValue(sim::Widget, float value) override;
-    float sliderValue(sim::Widget) const override;
-    void setSliderValue(sim::Widget, float value) override;
-    void check(sim::Widget) override;
-    void setMaterial(sim::Model, sim::Material) override;
-    void setRotationAngle(sim::Node, sim::Axis, float degrees) override;
-    void setStartValue(sim::Animation, float value) override;
-    void setStopValue(sim::Animation, float value) override;
-    void setEnabled(sim::Animation, bool enabled) override;
-    using QWidget::setEnabled;
+    // The component operations that the handlers use, over this window's components.
+    sim::Components& components() const;
 
 private:
     void createAnimations(ui::AnimationClock& clock);
@@ -95,14 +95,15 @@ private:
     void layoutBands();
     void setLayer3D1RotationX(float degrees);
 
+    std::unique_ptr<WindowComponents> m_components;
     unit2::Widgets m_widgets{};
     std::unique_ptr<Unit2Scene> m_scene;
     std::unique_ptr<ui::ScreenBand> m_bottomBand;
     std::unique_ptr<ui::ScreenBand> m_topBand;
     ui::RotationAngles m_layer3D1Rotation;
-    std::array<ui::FloatAnimation*, 2> m_floatAnimations{};
-    std::array<ui::BitmapAnimation*, 2> m_bitmapAnimations{};
-    std::array<ui::PropertyLink*, 3> m_links{};
+    std::array<ui::FloatAnimation*, sim::floatAnimationCount> m_floatAnimations{};
+    std::array<ui::BitmapAnimation*, sim::bitmapAnimationCount> m_bitmapAnimations{};
+    std::array<ui::PropertyLink*, sim::dialLinks.size()> m_links{};
     BusFrameLink* m_busFrame = nullptr;
     ui::ChangeAnnouncer* m_changeAnnouncer = nullptr;
 };

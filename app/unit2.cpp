@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/designtext.h"
 #include "assets/pictures.h"
 #include "sim/storeddesign.h"
 #include "ui/widgets/accessible.h"
@@ -111,7 +112,7 @@ QWidget* create(const WidgetDesign& d, QWidget* parent)
     }
     case Kind::RadioButton: {
         auto* radio = new ui::RadioButton(text, parent);
-        radio->setGroupName(QString::fromUtf8(d.groupName.data(), qsizetype(d.groupName.size())));
+        radio->setGroupName(qstring(d.groupName));
         radio->loadChecked(d.checked);
         w = radio;
         break;
@@ -143,7 +144,7 @@ QWidget* create(const WidgetDesign& d, QWidget* parent)
         break;
     }
     }
-    w->setObjectName(QString::fromLatin1(sim::name(d.name).data(), qsizetype(sim::name(d.name).size())));
+    w->setObjectName(qstring(sim::name(d.name)));
     w->setGeometry(d.x, d.kind == Kind::Band ? 0 : d.y, d.width, d.height);
     // Shown by default under a parent that is not yet on screen; hidden ones are hidden now.
     if (!d.shown)

@@ -14,7 +14,10 @@
 class QWidget;
 class TForm2;
 
-// The program's one window.
+// The program's one window, under its design name. The entry registers the window it creates
+// here, as the design has it (the unit Unit2 holds the variable, the entry fills it); nothing in
+// the program reads it, since the window's own code reaches its components through `this`.
+// Null before the window exists and once it is gone.
 extern TForm2* Form2;
 
 namespace unit2 {

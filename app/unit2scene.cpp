@@ -6,16 +6,6 @@
 
 namespace {
 
-// Lit materials of the design share these; they differ in Diffuse and texture.
-void makeLit(ui::LightMaterial& m, QRgb diffuse)
-{
-    m.setDiffuse(diffuse);
-    m.setAmbient(0xFF202020);
-    m.setSpecular(0xFF606060);
-    m.setEmissive(0x00000000);
-    m.setShininess(30);
-}
-
 template <typename T>
 T* place(ui::Node* parent, std::unique_ptr<T> node, QVector3D position, QVector3D scale, QVector3D angles,
          const char* storedOrientation = nullptr)
@@ -47,13 +37,15 @@ Unit2Scene::Unit2Scene(const QImage& clusterPicture)
 {
     using Kind = ui::Node::Kind;
 
-    makeLit(couleurvolant, 0xFFD2B48C);      // claTan
-    makeLit(couleursupport, 0xFFF0F8FF);     // claAliceblue
-    makeLit(couleureclairage, 0xFF8FBC8F);   // claDarkseagreen
-    makeLit(couleurlampe, 0xFFF0E68C);       // claKhaki
-    makeLit(lampeallume, 0xFFFFFF00);        // claYellow
-    makeLit(couleuraxe, 0xFFFFFFFF);         // claWhite
-    makeLit(imagetableaudebord, 0xFFFFFFFF); // claWhite
+    // The lit materials keep a lit material's Ambient, Specular, Emissive and Shininess; they
+    // differ in Diffuse and texture.
+    couleurvolant.setDiffuse(0xFFD2B48C);      // claTan
+    couleursupport.setDiffuse(0xFFF0F8FF);     // claAliceblue
+    couleureclairage.setDiffuse(0xFF8FBC8F);   // claDarkseagreen
+    couleurlampe.setDiffuse(0xFFF0E68C);       // claKhaki
+    lampeallume.setDiffuse(0xFFFFFF00);        // claYellow
+    couleuraxe.setDiffuse(0xFFFFFFFF);         // claWhite
+    imagetableaudebord.setDiffuse(0xFFFFFFFF); // claWhite
     imagetableaudebord.setTexture(clusterPicture);
     colortableaudebord.setColor(0xFF808080); // claGray
 

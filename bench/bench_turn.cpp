@@ -315,7 +315,8 @@ int main(int argc, char** argv)
             const Run toLighting = measure(w, [&] { w.click(sim::Widget::choixeclairage); });
             const Run toSensor = measure(w, [&] { w.click(sim::Widget::choixcapteur); });
             measure(w, [&] { w.click(sim::Widget::choixeclairage); });
-            const Run fade = measure(w, [&] { w.form->setSliderValue(sim::Widget::positioneclairage, 2); });
+            const Run fade =
+                measure(w, [&] { w.form->components().setSliderValue(sim::Widget::positioneclairage, 2); });
             for (int r = 0; const Run& run : {toLighting, toSensor, fade}) {
                 print(config.name, runs[r], run);
                 results[c * 3 + r] << run;

@@ -1,5 +1,6 @@
 #include "sim/components.h"
 
+#include <algorithm>
 #include <array>
 
 namespace sim {
@@ -47,6 +48,14 @@ constexpr std::array<std::string_view, materialCount> materialNames = {
     "lampeallume",   "couleuraxe",     "imagetableaudebord", "colortableaudebord"};
 constexpr std::array<std::string_view, animationCount> animationNames = {"rotationpanneau", "rotationsignalisation",
                                                                          "animationcroisement", "animationroute"};
+
+// Each enumerator has its name: a list one short would leave the last one empty.
+constexpr bool allNamed(const auto& names)
+{
+    return std::ranges::none_of(names, [](std::string_view n) { return n.empty(); });
+}
+static_assert(allNamed(widgetNames) && allNamed(nodeNames) && allNamed(modelNames) && allNamed(materialNames)
+              && allNamed(animationNames));
 } // namespace
 
 std::string_view name(Widget w) { return widgetNames[std::size_t(w)]; }

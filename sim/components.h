@@ -79,8 +79,11 @@ inline constexpr int materialCount = int(Material::colortableaudebord) + 1;
 // The two float animations come first: only they have start and stop values the handlers set.
 enum class Animation { rotationpanneau, rotationsignalisation, animationcroisement, animationroute };
 inline constexpr int animationCount = int(Animation::animationroute) + 1;
+inline constexpr int floatAnimationCount = int(Animation::rotationsignalisation) + 1;
+inline constexpr int bitmapAnimationCount = animationCount - floatAnimationCount;
 
 enum class Axis { X, Y, Z };
+inline constexpr int axisCount = int(Axis::Z) + 1;
 
 std::string_view name(Widget);
 std::string_view name(Node);

@@ -2,7 +2,19 @@
 
 #include "sim/steeringsensor.h"
 
+#include <algorithm>
+
 namespace sim {
+
+static_assert(
+    [] {
+        for (int m = 0; m < modelCount; ++m) {
+            if (std::ranges::count(modelMaterials, Model(m), [](const auto& entry) { return entry.first; }) != 1)
+                return false;
+        }
+        return true;
+    }(),
+    "the create handler gives every model its material once");
 
 void Form3DCreate(Components& c)
 {

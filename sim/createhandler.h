@@ -9,7 +9,7 @@
 
 namespace sim {
 
-inline constexpr std::array<std::pair<Model, Material>, 8> modelMaterials = {{
+inline constexpr std::array<std::pair<Model, Material>, modelCount> modelMaterials = {{
     {Model::volant, Material::couleurvolant},
     {Model::supportveilleuse, Material::couleursupport},
     {Model::supporteclairage, Material::couleureclairage},

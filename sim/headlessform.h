@@ -92,7 +92,7 @@ private:
     void handler(std::string_view name, F&& body);
 
     std::array<WidgetState, widgetCount> m_widgets{};
-    std::array<std::array<AngleState, 3>, nodeCount> m_angles{};
+    std::array<std::array<AngleState, axisCount>, nodeCount> m_angles{};
     std::array<std::optional<Material>, modelCount> m_materials{};
     std::array<AnimationState, animationCount> m_animations{};
 };

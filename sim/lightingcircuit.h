@@ -31,7 +31,7 @@ inline constexpr std::array<LightingRow, 4> lightingRows = {{
 }};
 
 // The state names in switch order: what each position of the switch selects.
-inline constexpr std::array<std::string_view, 4> lightingStateNames = {
+inline constexpr std::array<std::string_view, lightingRows.size()> lightingStateNames = {
     lightingRows[0].stateName, lightingRows[1].stateName, lightingRows[2].stateName, lightingRows[3].stateName};
 
 inline constexpr std::array<Widget, 3> telltales = {Widget::temoinveilleuse, Widget::temoincroisement,

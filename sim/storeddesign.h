@@ -54,14 +54,22 @@ struct WidgetDesign {
     std::span<const std::string_view> valueTexts = {};
 };
 
+// The window's client area at start, and the heights of the bands docked at its bottom and top
+// edges (they keep their heights and take the client area's width).
+inline constexpr int clientWidth = 1024;
+inline constexpr int clientHeight = 527;
+inline constexpr int bottomBandHeight = 140;
+inline constexpr int topBandHeight = 50;
+
+// Every widget once, parents before their children; storeddesign.cpp checks this as it compiles.
 // clang-format off
-inline constexpr std::array<WidgetDesign, 31> storedDesign = {{
-    // The bottom band, docked at the bottom of a 1024 x 527 client area.
-    {.name = Widget::Layer3D1, .kind = Kind::Band, .parent = Widget::Layer3D1, .x = 0, .y = 387,
-     .width = 1024, .height = 140,
+inline constexpr std::array<WidgetDesign, widgetCount> storedDesign = {{
+    // The bottom band, docked at the bottom of the client area.
+    {.name = Widget::Layer3D1, .kind = Kind::Band, .parent = Widget::Layer3D1, .x = 0,
+     .y = clientHeight - bottomBandHeight, .width = clientWidth, .height = bottomBandHeight,
      .caption = Widget::Label5, .accessibleName = "Commandes de la maquette"},
     {.name = Widget::fondbas, .kind = Kind::Rectangle, .parent = Widget::Layer3D1, .x = 0, .y = 0,
-     .width = 1024, .height = 140, .align = Align::contents, .picture = Picture::bottomBackground},
+     .width = clientWidth, .height = bottomBandHeight, .align = Align::contents, .picture = Picture::bottomBackground},
     {.name = Widget::boutonvolant, .kind = Kind::PictureButton, .parent = Widget::Layer3D1, .x = 24,
      .y = 40, .width = 123, .height = 50, .picture = Picture::resetButton,
      .accessibleName = "Remise à zéro angle volant"},
@@ -131,10 +139,10 @@ inline constexpr std::array<WidgetDesign, 31> storedDesign = {{
 
     // The top band, docked at the top.
     {.name = Widget::Layer3D2, .kind = Kind::Band, .parent = Widget::Layer3D2, .x = 0, .y = 0,
-     .width = 1024, .height = 50,
+     .width = clientWidth, .height = topBandHeight,
      .accessibleName = "Choix de la maquette"},
     {.name = Widget::Rectangle1, .kind = Kind::Rectangle, .parent = Widget::Layer3D2, .x = 0,
-     .y = 0, .width = 1024, .height = 50, .align = Align::contents,
+     .y = 0, .width = clientWidth, .height = topBandHeight, .align = Align::contents,
      .picture = Picture::topBackground},
     {.name = Widget::Panel3, .kind = Kind::Panel, .parent = Widget::Layer3D2, .x = 312, .y = -35,
      .width = 400, .height = 120, .align = Align::center, .tabOrder = 0,
@@ -184,7 +192,7 @@ struct FloatAnimationDesign {
     Animation animation;
     float start, stop;
 };
-inline constexpr std::array<FloatAnimationDesign, 2> floatAnimationDesign = {{
+inline constexpr std::array<FloatAnimationDesign, floatAnimationCount> floatAnimationDesign = {{
     {Animation::rotationpanneau, 0, 360},
     {Animation::rotationsignalisation, 0, 180},
 }};

@@ -50,7 +50,7 @@ void reach(WindowFixture& f, Setup setup)
     f.finishAnimations();
     if (setup == Setup::lightingSimplifiedDippedBeam) {
         f.click(f.centreOf(Widget::tramesimplifie));
-        f.form->setSliderValue(Widget::positioneclairage, 2);
+        f.form->components().setSliderValue(Widget::positioneclairage, 2);
     }
 }
 
@@ -395,12 +395,12 @@ void TestAccessibility::controls()
     if (role == QAccessible::Dial) {
         QCOMPARE(v->minimumValue().toDouble(), -180.0);
         QCOMPARE(v->maximumValue().toDouble(), 180.0);
-        QCOMPARE(v->currentValue().toDouble(), double(f.form->dialValue(widget)));
+        QCOMPARE(v->currentValue().toDouble(), double(f.form->components().dialValue(widget)));
     } else if (role == QAccessible::Slider) {
         QCOMPARE(v->minimumValue().toDouble(), 0.0);
         QCOMPARE(v->maximumValue().toDouble(), 3.0);
         QCOMPARE(v->minimumStepSize().toDouble(), 1.0);
-        QCOMPARE(v->currentValue().toDouble(), double(f.form->sliderValue(widget)));
+        QCOMPARE(v->currentValue().toDouble(), double(f.form->components().sliderValue(widget)));
     }
     // A screen reader reads and edits the edit boxes' text.
     if (role == QAccessible::EditableText) {
@@ -720,7 +720,7 @@ void TestAccessibility::readOutsAnswerEveryTextQuestion()
         reach(f, Setup::lighting);
         if (bits)
             f.click(f.centreOf(Widget::tramesimplifie));
-        f.form->setSliderValue(Widget::positioneclairage, float(position));
+        f.form->components().setSliderValue(Widget::positioneclairage, float(position));
         matters = bits ? Widget::binaire : Widget::hexa;
     } else {
         iface(f.widget(Widget::rotationvolant))->valueInterface()->setCurrentValue(double(turnTo));

@@ -364,7 +364,7 @@ void TestTurn::caretBlinksDoNotDrawTheScene()
     QVERIFY(blinks(4));
     QCOMPARE(f.form->sceneDrawings(), drawings);
 
-    f.form->setRotationAngle(sim::Node::volant, sim::Axis::Y, 30);
+    f.form->components().setRotationAngle(sim::Node::volant, sim::Axis::Y, 30);
     QVERIFY(!drawnScreen(f).isNull());
     QCOMPARE(f.form->sceneDrawings(), drawings + 1);
     QVERIFY(blinks(4));
@@ -566,14 +566,14 @@ void TestTurn::linkWritesOnlyDuringTheDrag()
     f.move(f.onScreen(Widget::rotationvolant, dialPoint(d, 45)));
     QCOMPARE(volant->rotationAngle(ui::Axis::Y), d->value());
     // Anything the release wrote would overwrite this.
-    f.form->setRotationAngle(sim::Node::volant, sim::Axis::Y, 123.0f);
+    f.form->components().setRotationAngle(sim::Node::volant, sim::Axis::Y, 123.0f);
     f.release(f.onScreen(Widget::rotationvolant, dialPoint(d, 45)));
     QCOMPARE(volant->rotationAngle(ui::Axis::Y), 123.0f);
     const float dragged = d->value();
     QCOMPARE(f.form->angle1, double(std::round(dragged)));
 
     // The reset: when the dial reports its return to 0, the wheel has not been written yet.
-    f.form->setRotationAngle(sim::Node::volant, sim::Axis::Y, dragged);
+    f.form->components().setRotationAngle(sim::Node::volant, sim::Axis::Y, dragged);
     QList<float> wheelAtDialChange;
     QObject::connect(d, &ui::Dial::changed, d, [&] { wheelAtDialChange << volant->rotationAngle(ui::Axis::Y); });
     f.click(f.centreOf(Widget::boutonvolant));
@@ -582,10 +582,10 @@ void TestTurn::linkWritesOnlyDuringTheDrag()
     QCOMPARE(wheelAtDialChange, QList<float>{dragged});
 
     // Code.
-    f.form->setDialValue(Widget::rotationvolant, 40.0f);
+    f.form->components().setDialValue(Widget::rotationvolant, 40.0f);
     QCOMPARE(f.form->widget<ui::EditBox>(Widget::angle)->text(), QString("40°"));
     QCOMPARE(volant->rotationAngle(ui::Axis::Y), 0.0f);
-    f.form->setDialValue(Widget::rotationtableaudebord, -60.0f);
+    f.form->components().setDialValue(Widget::rotationtableaudebord, -60.0f);
     QCOMPARE(f.form->node(sim::Node::ensemblevolant)->rotationAngle(ui::Axis::Y), 0.0f);
     QCOMPARE(f.form->node(sim::Node::ensemblevolant)->orientation(), QQuaternion());
 }

@@ -133,7 +133,6 @@ void TestDesign::treeAndMaterials()
     // One white light, shining from the viewer's side onto the mock-ups.
     QCOMPARE(d.Light1->kind(), Node::Kind::Light);
     QCOMPARE(d.Light1->color(), QRgb(0xFFFFFFFF));
-    QVERIFY(d.Light1->isEnabled());
     QVERIFY(d.Light1->direction().z() > 0.999f);
 
     QCOMPARE(d.axe->material(), &d.couleuraxe);

@@ -2,7 +2,6 @@
 
 #include "ui/form/form3d.h"
 
-#include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QGraphicsProxyWidget>

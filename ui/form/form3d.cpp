@@ -1,5 +1,6 @@
 #include "ui/form/form3d.h"
 
+#include "ui/scene/glrenderer.h"
 #include "ui/scene/node.h"
 
 #include <QAccessible>
@@ -13,7 +14,6 @@
 #include <QOpenGLWidget>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QRegion>
 #include <QResizeEvent>
 #include <QWindow>
 #include <QSurfaceFormat>
@@ -25,6 +25,7 @@ namespace ui {
 
 Form3D::Form3D(QWidget* parent)
     : QGraphicsView(parent)
+    , m_renderer(std::make_unique<GlRenderer>())
 {
     m_gl = new QOpenGLWidget;
     m_gl->setFormat(surfaceFormat());
@@ -83,7 +84,15 @@ void Form3D::setMaximumPixels(const QSize& pixels)
     if (isWindow() && windowHandle()) {
         windowHandle()->removeEventFilter(this);
         windowHandle()->installEventFilter(this);
+        // Another screen may have another pixel ratio.
+        connect(windowHandle(), &QWindow::screenChanged, this, &Form3D::takeLimitAgain, Qt::UniqueConnection);
     }
+}
+
+void Form3D::takeLimitAgain()
+{
+    if (!m_maximumPixels.isEmpty())
+        setMaximumPixels(m_maximumPixels);
 }
 
 Form3D::~Form3D()
@@ -109,17 +118,12 @@ void Form3D::setSceneRoot(Node* root)
     viewport()->update();
 }
 
-void Form3D::setBackgroundColor(QRgb color)
-{
-    m_renderer.setBackgroundColor(color);
-    m_sceneChanged = true;
-    viewport()->update();
-}
+QRgb Form3D::backgroundColor() const { return m_renderer->backgroundColor(); }
 
 void Form3D::setSceneCaching(bool on)
 {
     m_sceneCaching = on;
-    m_sceneImageValid = false;
+    m_sceneCache.invalidate();
     viewport()->update();
 }
 
@@ -138,10 +142,9 @@ bool Form3D::event(QEvent* event)
             return true;
         }
     }
-    // A new native window, or another screen with another pixel ratio, takes the limit again.
-    if ((event->type() == QEvent::WinIdChange || event->type() == QEvent::ScreenChangeInternal)
-        && !m_maximumPixels.isEmpty())
-        setMaximumPixels(m_maximumPixels);
+    // A new native window takes the limit again, and is followed to other screens.
+    if (event->type() == QEvent::WinIdChange)
+        takeLimitAgain();
     return QGraphicsView::event(event);
 }
 
@@ -149,12 +152,12 @@ void Form3D::drawBackground(QPainter* painter, const QRectF& rect)
 {
     QPaintEngine* engine = painter->paintEngine();
     if (!engine || engine->type() != QPaintEngine::OpenGL2) {
-        painter->fillRect(rect, QColor::fromRgba(m_renderer.backgroundColor()));
+        painter->fillRect(rect, QColor::fromRgba(m_renderer->backgroundColor()));
         return;
     }
     painter->beginNativePainting();
-    if (!m_renderer.isInitialized()) {
-        m_renderer.initialize();
+    if (!m_renderer->isInitialized()) {
+        m_renderer->initialize();
         // A context may be replaced (for instance when the view moves to another window).
         QObject::disconnect(m_contextConnection);
         m_contextConnection = connect(QOpenGLContext::currentContext(), &QOpenGLContext::aboutToBeDestroyed, this,
@@ -167,62 +170,14 @@ void Form3D::drawBackground(QPainter* painter, const QRectF& rect)
 
 void Form3D::drawScene(const QSize& pixels)
 {
-    const QMatrix4x4 view = m_camera.viewMatrix();
-    const bool unchanged = !m_sceneChanged && pixels == m_drawnPixels && view == m_drawnView;
-    m_sceneChanged = false;
-    m_drawnPixels = pixels;
-    m_drawnView = view;
-    if (!unchanged)
-        m_sceneImageValid = false;
-
     const GLuint target = m_gl->defaultFramebufferObject();
-    const auto copy = [&](GLuint from, GLuint to, const QRect& area) { copyPixels(from, to, area, pixels.height()); };
-    const QRect whole(QPoint(0, 0), pixels);
-
-    // Without copies between framebuffers every frame draws the scene.
-    const bool caching = m_sceneCaching && canCopyFramebuffers();
-
-    const QList<QRect> lastItems = m_itemPixels;
-    m_itemPixels = itemPixels(pixels);
-    if (caching && unchanged && m_sceneImageValid) {
-        // Where no item lay in the last frame and none lies now, the framebuffer still shows the
-        // scene as it is in the image.
-        if (m_framebufferHoldsScene) {
-            m_sceneCopyPixels = 0;
-            QRegion stale;
-            for (const QRect& area : lastItems + m_itemPixels)
-                stale += area;
-            for (const QRect& area : stale) {
-                copy(m_sceneImage->handle(), target, area);
-                m_sceneCopyPixels += qint64(area.width()) * area.height();
-            }
-        } else {
-            copy(m_sceneImage->handle(), target, whole);
-            m_sceneCopyPixels = qint64(pixels.width()) * pixels.height();
-        }
-        m_framebufferHoldsScene = true;
-        m_changedBefore = false;
+    const bool changed = m_sceneChanged;
+    m_sceneChanged = false;
+    if (m_sceneCache.copyScene(target, pixels, m_camera.viewMatrix(), changed, itemPixels(pixels), m_sceneCaching))
         return;
-    }
     renderScene(pixels, target);
     ++m_sceneDrawings;
-    m_sceneCopyPixels = 0;
-    m_framebufferHoldsScene = true;
-    // Kept unless the scene changed in this frame and in the one before: while it changes frame
-    // after frame (a turn, a drag) the image would be thrown away at the next frame; a single
-    // change (a switch) is followed by frames in which only a band changes (a caret blink).
-    const bool keep = unchanged || !m_changedBefore;
-    m_changedBefore = !unchanged;
-    if (caching && keep && !pixels.isEmpty()) {
-        if (!m_sceneImage || m_sceneImage->size() != pixels)
-            m_sceneImage = std::make_unique<QOpenGLFramebufferObject>(pixels);
-        if (!m_sceneImage->isValid()) {
-            m_sceneImage.reset();
-            return;
-        }
-        copy(target, m_sceneImage->handle(), whole);
-        m_sceneImageValid = true;
-    }
+    m_sceneCache.sceneDrawn(target);
 }
 
 void Form3D::renderScene(const QSize& pixels, GLuint target)
@@ -231,7 +186,7 @@ void Form3D::renderScene(const QSize& pixels, GLuint target)
     if (m_sceneSamples && m_sceneSamples->size() != pixels)
         m_sceneSamples.reset();
     // A size the driver could not give samples to is drawn without them rather than asked again.
-    if (!m_sceneSamples && canCopyFramebuffers() && !pixels.isEmpty() && pixels != m_noSamplesFor) {
+    if (!m_sceneSamples && SceneCache::canCopyFramebuffers() && !pixels.isEmpty() && pixels != m_noSamplesFor) {
         QOpenGLFramebufferObjectFormat format;
         format.setSamples(sceneSamples);
         format.setAttachment(QOpenGLFramebufferObject::Depth);
@@ -243,38 +198,13 @@ void Form3D::renderScene(const QSize& pixels, GLuint target)
     }
     if (!m_sceneSamples) {
         gl->glBindFramebuffer(GL_FRAMEBUFFER, target);
-        m_renderer.render(m_root, m_camera, pixels);
+        m_renderer->render(m_root, m_camera, pixels);
         return;
     }
     gl->glBindFramebuffer(GL_FRAMEBUFFER, m_sceneSamples->handle());
-    m_renderer.render(m_root, m_camera, pixels);
-    copyPixels(m_sceneSamples->handle(), target, QRect(QPoint(0, 0), pixels), pixels.height()); // the resolve
-}
-
-void Form3D::copyPixels(GLuint from, GLuint to, const QRect& area, int height)
-{
-    QOpenGLExtraFunctions* gl = QOpenGLContext::currentContext()->extraFunctions();
-    // A blit is cut by the scissor box, which the painter may have left on.
-    const GLboolean scissor = gl->glIsEnabled(GL_SCISSOR_TEST);
-    gl->glDisable(GL_SCISSOR_TEST);
-    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
-    gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-    // OpenGL counts rows from the bottom.
-    const int x0 = area.left();
-    const int y0 = height - area.bottom() - 1;
-    const int x1 = area.right() + 1;
-    const int y1 = height - area.top();
-    gl->glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    if (scissor)
-        gl->glEnable(GL_SCISSOR_TEST);
-}
-
-bool Form3D::canCopyFramebuffers()
-{
-    // Copies between framebuffers need OpenGL 3.0 or its framebuffer extension.
-    const QOpenGLContext* context = QOpenGLContext::currentContext();
-    return context->format().version() >= qMakePair(3, 0)
-        || context->hasExtension(QByteArrayLiteral("GL_ARB_framebuffer_object"));
+    m_renderer->render(m_root, m_camera, pixels);
+    // The resolve.
+    SceneCache::copyPixels(m_sceneSamples->handle(), target, QRect(QPoint(0, 0), pixels), pixels.height());
 }
 
 QList<QRect> Form3D::itemPixels(const QSize& pixels) const
@@ -339,15 +269,13 @@ void Form3D::announceFocus()
 
 void Form3D::releaseGl()
 {
-    if (!m_renderer.isInitialized() || !m_gl)
+    if (!m_renderer->isInitialized() || !m_gl)
         return;
     m_gl->makeCurrent();
-    m_renderer.cleanup();
-    m_sceneImage.reset();
+    m_renderer->cleanup();
+    m_sceneCache.release();
     m_sceneSamples.reset();
     m_noSamplesFor = QSize();
-    m_sceneImageValid = false;
-    m_framebufferHoldsScene = false;
     m_gl->doneCurrent();
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "ui/form/scenecache.h"
 #include "ui/form/tabcycle.h"
 #include "ui/scene/camerarig.h"
-#include "ui/scene/glrenderer.h"
 
 #include <QGraphicsView>
 #include <QList>
 #include <QRect>
-#include <QMatrix4x4>
 #include <QMetaObject>
+#include <QRgb>
 #include <QSize>
 #include <QSurfaceFormat>
 
@@ -20,6 +20,7 @@ class QOpenGLWidget;
 
 namespace ui {
 
+class GlRenderer;
 class Node;
 
 // A window area that shows a 3D scene with 2D items over it. The view's viewport is an OpenGL
@@ -47,7 +48,6 @@ public:
     // in it that the tree reports redraws the view (a material's own settings are not
     // reported: materials are not changed once in use).
     void setSceneRoot(Node* root);
-    Node* sceneRoot() const { return m_root; }
 
     CameraRig& camera() { return m_camera; }
     const CameraRig& camera() const { return m_camera; }
@@ -55,12 +55,11 @@ public:
     QGraphicsScene* graphicsScene() const { return m_scene; }
     QOpenGLWidget* glWidget() const { return m_gl; }
 
-    QRgb backgroundColor() const { return m_renderer.backgroundColor(); }
-    void setBackgroundColor(QRgb color);
+    // The colour behind the scene: opaque white.
+    QRgb backgroundColor() const;
 
     // Whether a frame in which only the 2D items changed copies the 3D scene from an image of
-    // its last drawing instead of drawing it again. The image is not taken while the scene
-    // changes frame after frame, which then costs nothing more.
+    // its last drawing instead of drawing it again (see SceneCache).
     void setSceneCaching(bool on);
     bool sceneCaching() const { return m_sceneCaching; }
     // How many frames have drawn the 3D scene (rather than copied it).
@@ -68,7 +67,7 @@ public:
     // How many device pixels of the scene's image the last frame copied (0 when it drew the
     // scene): only where 2D items lie or lay in the frame before, unless the framebuffer may
     // not hold the scene there (its first frame, a new OpenGL context).
-    qint64 sceneCopyPixels() const { return m_sceneCopyPixels; }
+    qint64 sceneCopyPixels() const { return m_sceneCache.copiedPixels(); }
 
     // The widgets of the items that Tab and Shift+Tab go round, in order. While it is empty the
     // keys go to the graphics scene as in any view.
@@ -90,12 +89,11 @@ private:
     // Tells assistive tools again which widget of the Tab cycle holds the focus, if one does.
     void announceFocus();
     void releaseGl();
+    // Sets the maximum size again for the current native window and its screen's pixel ratio.
+    void takeLimitAgain();
     void drawScene(const QSize& pixels);
     // Draws the scene into the framebuffer `target`, through the multisampled one when it can.
     void renderScene(const QSize& pixels, unsigned target);
-    static bool canCopyFramebuffers();
-    // Copies `area` (device pixels, rows from the top of a framebuffer `height` high).
-    static void copyPixels(unsigned from, unsigned to, const QRect& area, int height);
     // Where the 2D items lie, in device pixels of a framebuffer of `pixels`.
     QList<QRect> itemPixels(const QSize& pixels) const;
 
@@ -103,28 +101,20 @@ private:
     QGraphicsScene* m_scene = nullptr;
     Node* m_root = nullptr;
     CameraRig m_camera;
-    GlRenderer m_renderer;
+    std::unique_ptr<GlRenderer> m_renderer;
     QMetaObject::Connection m_contextConnection;
 
     bool m_sceneCaching = true;
-    // The scene changed since its last drawing (a node, the background); the camera and the
-    // size are compared at each frame.
+    // The scene changed since its last drawing (a node); the camera and the size are compared at
+    // each frame.
     bool m_sceneChanged = true;
     static constexpr int sceneSamples = 4;
     std::unique_ptr<QOpenGLFramebufferObject> m_sceneSamples;
     QSize m_noSamplesFor;
-    std::unique_ptr<QOpenGLFramebufferObject> m_sceneImage;
-    bool m_sceneImageValid = false;
-    QMatrix4x4 m_drawnView;
-    QSize m_drawnPixels;
-    bool m_changedBefore = false;
+    SceneCache m_sceneCache;
     int m_sceneDrawings = 0;
     TabCycle m_tabCycle;
     QSize m_maximumPixels;
-    // The framebuffer shows the scene's image wherever no item lay in the last frame.
-    bool m_framebufferHoldsScene = false;
-    QList<QRect> m_itemPixels;
-    qint64 m_sceneCopyPixels = 0;
 };
 
 } // namespace ui

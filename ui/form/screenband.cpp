@@ -46,7 +46,6 @@ public:
         m_picture = QImage();
         update();
     }
-    bool ownCache() const { return m_ownCache; }
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* view) override
     {
@@ -262,8 +261,6 @@ qreal ScreenBand::viewRatio() const
     const QList<QGraphicsView*> views = m_proxy->scene() ? m_proxy->scene()->views() : QList<QGraphicsView*>();
     return views.isEmpty() ? m_root->devicePixelRatioF() : views.first()->devicePixelRatioF();
 }
-
-bool ScreenBand::usesOwnCache() const { return m_proxy->ownCache(); }
 
 bool ScreenBand::projection(QSize clientSize, int top, int bandHeight, const QQuaternion& orientation, QTransform* out)
 {

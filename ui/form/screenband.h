@@ -49,8 +49,6 @@ public:
     // picture, either mode other than NoCache makes the band keep a picture of its own at the
     // view's ratio instead.
     void setCacheModes(QGraphicsItem::CacheMode atRest, QGraphicsItem::CacheMode turned);
-    // Whether the band draws from its own picture (see setCacheModes) rather than Qt's cache.
-    bool usesOwnCache() const;
 
     // The map from band coordinates to window pixels for a band of `bandHeight` whose top edge
     // lies at `top` (at rest) in a client area of `clientSize`, turned by `orientation` about its

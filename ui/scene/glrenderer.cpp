@@ -7,7 +7,6 @@
 #include "ui/scene/mesh.h"
 #include "ui/scene/node.h"
 
-#include <QColor>
 #include <QImage>
 #include <QOpenGLShaderProgram>
 #include <QVector4D>
@@ -236,14 +235,17 @@ struct GlRenderer::Frame {
     QMatrix4x4 viewProjection;
     QVector3D eye;
     QVector3D lightDirection{0, 0, 1};
-    QVector3D lightColor; // black without an enabled light
+    QVector3D lightColor; // black without a light
 };
 
 GlRenderer::GlRenderer() = default;
 
 // GL objects can only be released in their context: the owner calls cleanup() while it is
 // current (on the context's aboutToBeDestroyed, or before destroying the renderer).
-GlRenderer::~GlRenderer() = default;
+GlRenderer::~GlRenderer()
+{
+    Q_ASSERT_X(!m_initialized, "GlRenderer", "destroyed with its GL objects: cleanup() did not run");
+}
 
 void GlRenderer::initialize()
 {
@@ -251,7 +253,30 @@ void GlRenderer::initialize()
         return;
     initializeOpenGLFunctions();
     m_lit = makeProgram(kLitVertexShader, kLitFragmentShader);
+    const QOpenGLShaderProgram& lit = *m_lit;
+    m_litUniforms = {
+        .world = lit.uniformLocation("uWorld"),
+        .viewProjection = lit.uniformLocation("uViewProjection"),
+        .normalMatrix = lit.uniformLocation("uNormalMatrix"),
+        .lightDirection = lit.uniformLocation("uLightDirection"),
+        .lightColor = lit.uniformLocation("uLightColor"),
+        .eye = lit.uniformLocation("uEye"),
+        .diffuse = lit.uniformLocation("uDiffuse"),
+        .ambient = lit.uniformLocation("uAmbient"),
+        .specular = lit.uniformLocation("uSpecular"),
+        .emissive = lit.uniformLocation("uEmissive"),
+        .shininess = lit.uniformLocation("uShininess"),
+        .opacity = lit.uniformLocation("uOpacity"),
+        .textured = lit.uniformLocation("uTextured"),
+        .texture = lit.uniformLocation("uTexture"),
+    };
     m_flat = makeProgram(kFlatVertexShader, kFlatFragmentShader);
+    const QOpenGLShaderProgram& flat = *m_flat;
+    m_flatUniforms = {
+        .world = flat.uniformLocation("uWorld"),
+        .viewProjection = flat.uniformLocation("uViewProjection"),
+        .color = flat.uniformLocation("uColor"),
+    };
     m_initialized = true;
 }
 
@@ -304,11 +329,8 @@ QMatrix3x3 GlRenderer::normalMatrix(const QMatrix4x4& transform)
 
 const Light* GlRenderer::findLight(const Node& node)
 {
-    if (node.kind() == Node::Kind::Light) {
-        const auto& light = static_cast<const Light&>(node);
-        if (light.isEnabled())
-            return &light;
-    }
+    if (node.kind() == Node::Kind::Light)
+        return &static_cast<const Light&>(node);
     for (const auto& child : node.children()) {
         if (const Light* found = findLight(*child))
             return found;
@@ -329,6 +351,7 @@ void GlRenderer::render(const Node* root, const CameraRig& camera, const QSize& 
     glClearColor(bg.x(), bg.y(), bg.z(), bg.w());
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    releaseStaleTextures(root);
 
     if (!root || !m_lit->isLinked() || !m_flat->isLinked())
         return;
@@ -378,32 +401,36 @@ void GlRenderer::drawShape(const Node& node, const QMatrix4x4& transform, const 
     const Material* material = node.material();
     if (material && material->kind() == Material::Kind::Light) {
         const auto& m = static_cast<const LightMaterial&>(*material);
+        const LitUniforms& u = m_litUniforms;
         QOpenGLShaderProgram& p = *m_lit;
         p.bind();
-        p.setUniformValue("uWorld", transform);
-        p.setUniformValue("uViewProjection", frame.viewProjection);
-        p.setUniformValue("uNormalMatrix", normalMatrix(transform));
-        p.setUniformValue("uLightDirection", frame.lightDirection);
-        p.setUniformValue("uLightColor", frame.lightColor);
-        p.setUniformValue("uEye", frame.eye);
-        p.setUniformValue("uDiffuse", rgb(m.diffuse()));
-        p.setUniformValue("uAmbient", rgb(m.ambient()));
-        p.setUniformValue("uSpecular", rgb(m.specular()));
-        p.setUniformValue("uEmissive", rgb(m.emissive()));
-        p.setUniformValue("uShininess", float(m.shininess()));
-        p.setUniformValue("uOpacity", 1.0f);
+        p.setUniformValue(u.world, transform);
+        p.setUniformValue(u.viewProjection, frame.viewProjection);
+        p.setUniformValue(u.normalMatrix, normalMatrix(transform));
+        p.setUniformValue(u.lightDirection, frame.lightDirection);
+        p.setUniformValue(u.lightColor, frame.lightColor);
+        p.setUniformValue(u.eye, frame.eye);
+        p.setUniformValue(u.diffuse, rgb(m.diffuse()));
+        p.setUniformValue(u.ambient, rgb(m.ambient()));
+        p.setUniformValue(u.specular, rgb(m.specular()));
+        p.setUniformValue(u.emissive, rgb(m.emissive()));
+        p.setUniformValue(u.shininess, float(m.shininess()));
+        p.setUniformValue(u.opacity, 1.0f);
         const bool textured = !m.texture().isNull();
-        p.setUniformValue("uTextured", textured ? 1.0f : 0.0f);
-        p.setUniformValue("uTexture", 0);
+        p.setUniformValue(u.textured, textured ? 1.0f : 0.0f);
+        p.setUniformValue(u.texture, 0);
         glBindTexture(GL_TEXTURE_2D, textured ? texture(m.texture()) : 0);
     } else {
         // A shape without a material shows opaque red.
-        const QRgb color = material ? static_cast<const ColorMaterial&>(*material).color() : 0xFFFF0000;
+        const QRgb color = material && material->kind() == Material::Kind::Color
+            ? static_cast<const ColorMaterial&>(*material).color()
+            : 0xFFFF0000;
+        const FlatUniforms& u = m_flatUniforms;
         QOpenGLShaderProgram& p = *m_flat;
         p.bind();
-        p.setUniformValue("uWorld", transform);
-        p.setUniformValue("uViewProjection", frame.viewProjection);
-        p.setUniformValue("uColor", argb(color));
+        p.setUniformValue(u.world, transform);
+        p.setUniformValue(u.viewProjection, frame.viewProjection);
+        p.setUniformValue(u.color, argb(color));
     }
 
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
@@ -461,6 +488,35 @@ GLuint GlRenderer::texture(const QImage& image)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     m_textures.emplace(image.cacheKey(), id);
     return id;
+}
+
+void GlRenderer::releaseStaleTextures(const Node* root)
+{
+    if (m_textures.empty())
+        return;
+    std::unordered_set<qint64> held;
+    if (root)
+        collectPictures(*root, held);
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (held.count(it->first)) {
+            ++it;
+            continue;
+        }
+        glDeleteTextures(1, &it->second);
+        it = m_textures.erase(it);
+    }
+}
+
+void GlRenderer::collectPictures(const Node& node, std::unordered_set<qint64>& keys)
+{
+    // Hidden shapes keep their textures: they may be shown again.
+    if (const Material* material = node.material(); material && material->kind() == Material::Kind::Light) {
+        const QImage& picture = static_cast<const LightMaterial&>(*material).texture();
+        if (!picture.isNull())
+            keys.insert(picture.cacheKey());
+    }
+    for (const auto& child : node.children())
+        collectPictures(*child, keys);
 }
 
 } // namespace ui

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 class QOpenGLShaderProgram;
 
@@ -23,7 +24,9 @@ class Node;
 // light, flat colours, textures, depth test and back-face culling. It draws into whatever
 // framebuffer is bound and leaves every piece of GL state it touches as it found it, so that a
 // QPainter can go on drawing over the scene. Buffers are made once per mesh and textures once
-// per picture; initialize(), render() and cleanup() need the same current context.
+// per picture, and a picture's texture is released once no material of the drawn tree holds
+// the picture; initialize(), render() and cleanup() need the same current context, and
+// cleanup() must have run before the renderer is destroyed.
 class GlRenderer : protected QOpenGLFunctions
 {
 public:
@@ -38,7 +41,6 @@ public:
     void cleanup();
 
     QRgb backgroundColor() const { return m_background; }
-    void setBackgroundColor(QRgb color) { m_background = color; }
 
     // Clears to the background and depth 1, then draws the tree under `root` (which may be
     // null) through the camera, in a viewport of `pixelSize` device pixels.
@@ -60,17 +62,44 @@ private:
         GLsizei indexCount = 0;
     };
     struct Frame;
+    // Where the programs' uniforms are, looked up once when they are linked.
+    struct LitUniforms {
+        int world = -1;
+        int viewProjection = -1;
+        int normalMatrix = -1;
+        int lightDirection = -1;
+        int lightColor = -1;
+        int eye = -1;
+        int diffuse = -1;
+        int ambient = -1;
+        int specular = -1;
+        int emissive = -1;
+        int shininess = -1;
+        int opacity = -1;
+        int textured = -1;
+        int texture = -1;
+    };
+    struct FlatUniforms {
+        int world = -1;
+        int viewProjection = -1;
+        int color = -1;
+    };
 
     void drawNode(const Node& node, const QMatrix4x4& parentWorld, const Frame& frame);
     void drawShape(const Node& node, const QMatrix4x4& transform, const Frame& frame);
     const GpuMesh& gpuMesh(const std::shared_ptr<const Mesh>& mesh);
     GLuint texture(const QImage& image);
+    // Releases the textures of pictures that no material under `root` holds any more.
+    void releaseStaleTextures(const Node* root);
+    static void collectPictures(const Node& node, std::unordered_set<qint64>& keys);
     static const Light* findLight(const Node& node);
 
     bool m_initialized = false;
-    QRgb m_background = 0xFFFFFFFF;
+    const QRgb m_background = 0xFFFFFFFF;
     std::unique_ptr<QOpenGLShaderProgram> m_lit;
+    LitUniforms m_litUniforms;
     std::unique_ptr<QOpenGLShaderProgram> m_flat;
+    FlatUniforms m_flatUniforms;
     std::unordered_map<const Mesh*, GpuMesh> m_meshes;
     std::unordered_map<qint64, GLuint> m_textures;
 };

@@ -16,16 +16,12 @@ public:
     {}
 
     QRgb color() const { return m_color; }
-    void setColor(QRgb color);
-    bool isEnabled() const { return m_enabled; }
-    void setEnabled(bool enabled);
 
     // The direction the light travels, unit length, in world coordinates.
     QVector3D direction() const;
 
 private:
-    QRgb m_color = 0xFFFFFFFF;
-    bool m_enabled = true;
+    const QRgb m_color = 0xFFFFFFFF;
 };
 
 } // namespace ui

@@ -25,7 +25,7 @@ class Material;
 class Node
 {
 public:
-    enum class Kind { Box, RoundedBox, Cylinder, Model, MeshShape, Light, Pivot, Camera };
+    enum class Kind { Box, RoundedBox, Cylinder, Model, MeshShape, Light, Pivot };
 
     explicit Node(Kind kind, QString name = {});
     virtual ~Node();

@@ -1,6 +1,5 @@
 #include "ui/trace/tracewindow.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QButtonGroup>

@@ -1,5 +1,6 @@
 #include "ui/widgets/dial.h"
 
+#include "ui/widgets/bandpalette.h"
 #include "ui/widgets/assistivefocus.h"
 #include "ui/widgets/widgetfont.h"
 
@@ -214,7 +215,7 @@ void Dial::paintEvent(QPaintEvent*)
         // The same dotted frame as a focused slider's, round the whole dial.
         p.save();
         p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1, Qt::DotLine));
+        p.setPen(QPen(bandpalette::focusFrame, 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
         p.drawRect(rect().adjusted(0, 0, -1, -1));
         p.restore();
@@ -228,7 +229,7 @@ void Dial::paintEvent(QPaintEvent*)
     shade.setColorAt(0.5, QColor(0xee, 0xee, 0xee));
     shade.setColorAt(1.0, QColor(0xa0, 0xa0, 0xa0));
     p.setBrush(shade);
-    p.setPen(QPen(hasFocus() ? QColor(0x00, 0x78, 0xd7) : QColor(0x90, 0x90, 0x90), 1.0));
+    p.setPen(QPen(hasFocus() ? bandpalette::accent : bandpalette::rim, 1.0));
     p.drawEllipse(QPointF(0.0, 0.0), radius, radius);
 
     // Positive values turn the dot towards the frame's top, against the y axis.

@@ -1,5 +1,6 @@
 #include "ui/widgets/editbox.h"
 
+#include "ui/widgets/bandpalette.h"
 #include "ui/widgets/widgetfont.h"
 
 #include <QAccessible>
@@ -37,7 +38,7 @@ void EditBox::paintEvent(QPaintEvent* event)
 {
     QLineEdit::paintEvent(event);
     QPainter p(this);
-    p.setPen(hasFocus() ? QColor(0x00, 0x78, 0xd7) : QColor(0xa0, 0xa0, 0xa0));
+    p.setPen(hasFocus() ? bandpalette::accent : bandpalette::border);
     p.setBrush(Qt::NoBrush);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }

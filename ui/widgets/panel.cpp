@@ -1,5 +1,6 @@
 #include "ui/widgets/panel.h"
 
+#include "ui/widgets/bandpalette.h"
 #include "ui/widgets/widgetfont.h"
 
 #include <QMouseEvent>
@@ -16,7 +17,7 @@ Panel::Panel(QWidget* parent)
 void Panel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setPen(QColor(0xa0, 0xa0, 0xa0));
+    p.setPen(bandpalette::border);
     p.setBrush(QColor(0xf0, 0xf0, 0xf0));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }

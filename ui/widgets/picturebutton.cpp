@@ -1,5 +1,6 @@
 #include "ui/widgets/picturebutton.h"
 
+#include "ui/widgets/bandpalette.h"
 #include "ui/widgets/assistivefocus.h"
 #include "ui/widgets/boxgeometry.h"
 #include "ui/widgets/picture.h"
@@ -31,7 +32,7 @@ void PictureButton::paintEvent(QPaintEvent*)
     QPainter p(this);
     Picture::drawFitted(p, size(), m_picture);
     if (hasFocus()) {
-        p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1, Qt::DotLine));
+        p.setPen(QPen(bandpalette::focusFrame, 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }

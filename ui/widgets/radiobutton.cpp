@@ -1,5 +1,6 @@
 #include "ui/widgets/radiobutton.h"
 
+#include "ui/widgets/bandpalette.h"
 #include "ui/widgets/band.h"
 #include "ui/widgets/boxgeometry.h"
 #include "ui/widgets/widgetfont.h"
@@ -211,7 +212,7 @@ void RadioButton::paintEvent(QPaintEvent*)
     // The round box sits in the middle of the left column, centred on the full height.
     const QPointF centre(indicatorColumn / 2.0, height() / 2.0);
     const double r = indicatorDiameter / 2.0;
-    p.setPen(QPen(m_hovered ? QColor(0x00, 0x78, 0xd7) : QColor(0x80, 0x80, 0x80), 1.0));
+    p.setPen(QPen(m_hovered ? bandpalette::accent : QColor(0x80, 0x80, 0x80), 1.0));
     p.setBrush(Qt::white);
     p.drawEllipse(centre, r - 0.5, r - 0.5);
     if (m_checked) {
@@ -228,7 +229,7 @@ void RadioButton::paintEvent(QPaintEvent*)
     if (hasFocus() && m_focusFromKeyboard && !shown.isEmpty()) {
         QRect mark = p.boundingRect(textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
         mark.adjust(-1, 0, 1, 0);
-        p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1, Qt::DotLine));
+        p.setPen(QPen(bandpalette::focusFrame, 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
         p.drawRect(mark.intersected(rect().adjusted(0, 0, -1, -1)));
     }

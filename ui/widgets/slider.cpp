@@ -1,5 +1,6 @@
 #include "ui/widgets/slider.h"
 
+#include "ui/widgets/bandpalette.h"
 #include "ui/widgets/boxgeometry.h"
 #include "ui/widgets/widgetfont.h"
 
@@ -212,11 +213,11 @@ void Slider::paintEvent(QPaintEvent*)
     // box's does, and a dotted frame goes round the whole slider, under the thumb.
     const bool focused = hasFocus();
     if (focused) {
-        p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1, Qt::DotLine));
+        p.setPen(QPen(bandpalette::focusFrame, 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
-    p.setPen(focused ? QColor(0x00, 0x78, 0xd7) : QColor(0xb0, 0xb0, 0xb0));
+    p.setPen(focused ? bandpalette::accent : QColor(0xb0, 0xb0, 0xb0));
     p.setBrush(QColor(0xe6, 0xe6, 0xe6));
     p.drawRect(groove.adjusted(0, 0, -1, -1));
 
@@ -224,8 +225,8 @@ void Slider::paintEvent(QPaintEvent*)
     const QRect thumb(static_cast<int>(std::lround(t.left())), static_cast<int>(std::floor(t.top())), int(thumbWidth),
                       int(thumbHeight));
     const bool lit = m_held || m_hovered;
-    p.setPen(lit ? QColor(0x00, 0x78, 0xd7) : QColor(0x90, 0x90, 0x90));
-    p.setBrush(lit ? QColor(0xcc, 0xe4, 0xf7) : QColor(0xe8, 0xe8, 0xe8));
+    p.setPen(lit ? bandpalette::accent : bandpalette::rim);
+    p.setBrush(lit ? bandpalette::accentFill : QColor(0xe8, 0xe8, 0xe8));
     p.drawRect(thumb.adjusted(0, 0, -1, -1));
 }
 
