@@ -22,19 +22,9 @@ import sys
 import time
 
 import pyatspi
+from atspiprogram import find_app
 
-APP_NAME = "Simulateur de multiplexage automobile"
 TURN_SECONDS = 3.5
-
-
-def find_app(timeout):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.name == APP_NAME:
-                return app
-        time.sleep(0.2)
-    return None
 
 
 def find(app, role, name):

@@ -32,8 +32,8 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import GLib  # noqa: E402
 import pyatspi  # noqa: E402
+from atspiprogram import find_app  # noqa: E402
 
-APP_NAME = "Simulateur de multiplexage automobile"
 KEYS = ["Tab", "shift+Tab", "Left", "Right", "Up", "Down", "Home", "End", "space", "Return", "Escape",
         "BackSpace", "a", "7", "F", "Delete", "ctrl+a", "ctrl+c", "ctrl+v", "ctrl+z"]
 
@@ -47,16 +47,6 @@ def pump(seconds=0.0):
         if time.monotonic() >= end:
             return
         time.sleep(0.01)
-
-
-def find_app(timeout):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.name == APP_NAME:
-                return app
-        time.sleep(0.2)
-    return None
 
 
 def rss_mib(pid):
