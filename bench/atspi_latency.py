@@ -15,14 +15,12 @@ Judges nothing: exits 1 only if the program cannot be driven.
 """
 
 import argparse
-import os
 import statistics
-import subprocess
 import sys
 import time
 
 import pyatspi
-from atspiprogram import find_app
+from atspiprogram import find_app, start_program
 
 TURN_SECONDS = 3.5
 
@@ -55,13 +53,7 @@ def main():
     parser.add_argument("program", nargs="?", default="build/app/simulateur")
     parser.add_argument("--turns", type=int, default=10)
     args = parser.parse_args()
-    if os.environ.get("ATSPI_SESSION_ERROR"):
-        sys.exit("atspi_latency: " + os.environ["ATSPI_SESSION_ERROR"])
-    if not os.environ.get("DISPLAY"):
-        sys.exit("atspi_latency: no X display (run it under xvfb-run)")
-
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
-    program = subprocess.Popen([args.program], env=env)
+    program = start_program(args.program, "atspi_latency")
     try:
         app = find_app(60)
         if app is None:

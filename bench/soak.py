@@ -21,7 +21,6 @@ a walk of the 30 accessible objects every 25 events):
 """
 
 import argparse
-import os
 import random
 import subprocess
 import sys
@@ -32,7 +31,7 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import GLib  # noqa: E402
 import pyatspi  # noqa: E402
-from atspiprogram import find_app  # noqa: E402
+from atspiprogram import find_app, start_program  # noqa: E402
 
 KEYS = ["Tab", "shift+Tab", "Left", "Right", "Up", "Down", "Home", "End", "space", "Return", "Escape",
         "BackSpace", "a", "7", "F", "Delete", "ctrl+a", "ctrl+c", "ctrl+v", "ctrl+z"]
@@ -150,13 +149,7 @@ def main():
     parser.add_argument("--sample", type=float, default=10, help="seconds between RSS samples")
     parser.add_argument("--walk-every", type=int, default=25, help="events between two tree walks")
     args = parser.parse_args()
-    if os.environ.get("ATSPI_SESSION_ERROR"):
-        sys.exit("soak: " + os.environ["ATSPI_SESSION_ERROR"])
-    if not os.environ.get("DISPLAY"):
-        sys.exit("soak: no X display (run it under xvfb-run)")
-
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
-    program = subprocess.Popen([args.program], env=env)
+    program = start_program(args.program, "soak")
     rng = random.Random(args.seed)
     try:
         app = find_app(60)
