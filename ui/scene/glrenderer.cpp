@@ -351,7 +351,6 @@ void GlRenderer::render(const Node* root, const CameraRig& camera, const QSize& 
     glClearColor(bg.x(), bg.y(), bg.z(), bg.w());
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    releaseStaleTextures(root);
 
     if (!root || !m_lit->isLinked() || !m_flat->isLinked())
         return;
@@ -376,6 +375,12 @@ void GlRenderer::render(const Node* root, const CameraRig& camera, const QSize& 
         frame.lightColor = rgb(light->color());
     }
     drawNode(*root, QMatrix4x4(), frame);
+    // A texture can only go stale when a material's picture changes, and the new picture is
+    // uploaded as it is first drawn: the tree is looked through after such a frame only.
+    if (m_texturesAdded) {
+        m_texturesAdded = false;
+        releaseStaleTextures(*root);
+    }
 }
 
 void GlRenderer::drawNode(const Node& node, const QMatrix4x4& parentWorld, const Frame& frame)
@@ -487,16 +492,14 @@ GLuint GlRenderer::texture(const QImage& image)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     m_textures.emplace(image.cacheKey(), id);
+    m_texturesAdded = true;
     return id;
 }
 
-void GlRenderer::releaseStaleTextures(const Node* root)
+void GlRenderer::releaseStaleTextures(const Node& root)
 {
-    if (m_textures.empty())
-        return;
     std::unordered_set<qint64> held;
-    if (root)
-        collectPictures(*root, held);
+    collectPictures(root, held);
     for (auto it = m_textures.begin(); it != m_textures.end();) {
         if (held.count(it->first)) {
             ++it;

@@ -90,7 +90,7 @@ private:
     const GpuMesh& gpuMesh(const std::shared_ptr<const Mesh>& mesh);
     GLuint texture(const QImage& image);
     // Releases the textures of pictures that no material under `root` holds any more.
-    void releaseStaleTextures(const Node* root);
+    void releaseStaleTextures(const Node& root);
     static void collectPictures(const Node& node, std::unordered_set<qint64>& keys);
     static const Light* findLight(const Node& node);
 
@@ -102,6 +102,8 @@ private:
     FlatUniforms m_flatUniforms;
     std::unordered_map<const Mesh*, GpuMesh> m_meshes;
     std::unordered_map<qint64, GLuint> m_textures;
+    // A texture was uploaded since the last look for stale ones.
+    bool m_texturesAdded = false;
 };
 
 } // namespace ui
