@@ -20,6 +20,7 @@
 #include "ui/anim/propertylink.h"
 #include "ui/form/accessibleview.h"
 #include "ui/form/changeannouncer.h"
+#include "ui/form/framegate.h"
 #include "ui/form/screenband.h"
 #include "ui/scene/node.h"
 #include "ui/widgets/accessible.h"
@@ -60,6 +61,9 @@ TForm2::TForm2(QWidget* parent, ui::AnimationClock* clock)
     // A screen reader's questions are answered between the frames of the turns, not after them
     // (under a software renderer on a loaded machine, a mock-up change was spoken 3 s late).
     animationClock.setPacing([] { return QAccessible::isActive(); });
+    // Nor do they wait behind two frames in a row (the first frame of a turn is followed at once
+    // by the scene's own).
+    new ui::FrameGate(this, [] { return QAccessible::isActive(); });
     createAnimations(animationClock);
     activateLinks();
     connectEvents();
