@@ -255,6 +255,10 @@ def main():
         step("Tab to the frame display", ["Tab"], ["Trame complète (hexa)"])
         step("Right to the simplified frame", ["Right"], ["Trame simplifiée (binaire)"])
         step("Shift+Tab to the bits", ["shift+Tab"] * 3, ["Trame simplifiée texte", "1111110000000"])
+        # Out of a read-out's menu: the read-out again, and Tab goes on from it.
+        step("the menu key on the bits, then Down", ["Menu", "Down"], ["Tout sélectionner"])
+        step("Escape out of the menu", ["Escape"], ["Trame simplifiée", "1111110000000"])
+        step("Tab goes on from the bits", ["Tab"], ["État des feux"])
 
         said = [t for _, t in heard]
         check(not any("désélectionné" in t or "unselected" in t or "selection removed" in t for t in said),

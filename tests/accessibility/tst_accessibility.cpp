@@ -1130,15 +1130,18 @@ void TestAccessibility::focusComesBack()
     f.keyClick(Qt::Key_Tab);
     QVERIFY(f.widget(Widget::angle)->hasFocus());
 
-    // The read-out's menu, opened from the keyboard and closed with Escape.
+    // The read-out's menu, opened from the keyboard, walked with Down (the menu then takes the
+    // keyboard focus: the window loses it a second time) and closed with Escape.
     QWidget* angle = f.widget(Widget::angle);
     announced.clear();
     // The menu key, as the window system passes it on: a request at the caret.
-    const QStringList entries = menuOpenedBy([&] {
-        const QPoint caret = f.form->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
-        QContextMenuEvent request(QContextMenuEvent::Keyboard, caret, f.form->mapToGlobal(caret));
-        QApplication::sendEvent(f.form.get(), &request);
-    });
+    const QStringList entries = menuOpenedBy(
+        [&] {
+            const QPoint caret = f.form->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, caret, f.form->mapToGlobal(caret));
+            QApplication::sendEvent(f.form.get(), &request);
+        },
+        {}, {Qt::Key_Down});
     QVERIFY(!entries.isEmpty());
     QTRY_VERIFY(angle->hasFocus());
     if (told)

@@ -117,9 +117,11 @@ inline QPointF dialPoint(const ui::Dial* dial, double value, double radius = 40)
 }
 
 // Runs `trigger` and returns the entries of the popup menu it opened (empty if none); then
-// chooses the entry `choose`, or closes the menu with Escape as a user would. The menu runs its
-// own event loop, so it is looked at from a timer inside that loop.
-inline QStringList menuOpenedBy(const std::function<void()>& trigger, const QString& choose = {})
+// presses `keys` in the menu (Down moves to an entry, which gives the menu the keyboard focus),
+// and chooses the entry `choose`, or closes the menu with Escape as a user would. The menu runs
+// its own event loop, so it is looked at from a timer inside that loop.
+inline QStringList menuOpenedBy(const std::function<void()>& trigger, const QString& choose = {},
+                                const QList<Qt::Key>& keys = {})
 {
     QStringList entries;
     QTimer look;
@@ -137,6 +139,8 @@ inline QStringList menuOpenedBy(const std::function<void()>& trigger, const QStr
             entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
         if (menu->parentWidget() != nullptr)
             entries << QStringLiteral("(not a window of its own)");
+        for (Qt::Key key : keys)
+            QTest::keyClick(menu, key);
         for (QAction* action : menu->actions()) {
             if (!choose.isEmpty() && action->text() == choose) {
                 action->trigger();

@@ -254,6 +254,19 @@ void Form3D::focusInEvent(QFocusEvent* event)
     QTimer::singleShot(0, this, &Form3D::announceFocus);
 }
 
+void Form3D::focusOutEvent(QFocusEvent* event)
+{
+    // A popup (a read-out's menu) takes the focus from the window twice: as it opens, then again
+    // when a key moves to one of its entries. The scene keeps, at a focus-out, the item to give
+    // the focus back to; told a second time, with no focus item left, it would forget it, and
+    // the focus would not come back when the menu closes.
+    if (!m_scene->hasFocus()) {
+        QAbstractScrollArea::focusOutEvent(event);
+        return;
+    }
+    QGraphicsView::focusOutEvent(event);
+}
+
 void Form3D::announceFocus()
 {
     if (!hasFocus())
