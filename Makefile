@@ -7,7 +7,10 @@
 BUILD ?= build
 TEST_BUILD ?= $(BUILD)/werror
 CMAKE_FLAGS ?=
-XVFB = xvfb-run -a -s "-screen 0 1920x1200x24"
+# The tests' X server never resets: by default it does when its last client goes, and a test's
+# program that connects as the previous test's last helpers (the AT-SPI bus daemons) leave can
+# meet the reset and fail to open the display.
+XVFB = xvfb-run -a -s "-screen 0 1920x1200x24 -noreset"
 
 .PHONY: all deps configure build run test test-sanitize package bench clean windows test-windows
 
@@ -91,7 +94,7 @@ windows:
 # The Windows build checked under Wine on Xvfb: the cross-built tests through CTest, then the MSI
 # and the zip installed, started, used and removed in a fresh Wine prefix. The screen holds the
 # window at display scale 2 whole: Windows shows (and a grab reads) nothing beyond the screen.
-test-windows: XVFB = xvfb-run -a -s "-screen 0 2560x1600x24"
+test-windows: XVFB = xvfb-run -a -s "-screen 0 2560x1600x24 -noreset"
 test-windows: windows
 	@if [ -n "$$DISPLAY" ]; then \
 	  ctest --test-dir $(WINDOWS_BUILD) --output-on-failure && tests/windows/check-windows $(WINDOWS_BUILD); \

@@ -37,9 +37,10 @@ def pump(seconds, until=lambda: False):
     return until()
 
 
-def find_app(timeout):
+def find_app(timeout, program):
+    """The program's application object on the bus; None after `timeout` s or once it has ended."""
     end = time.monotonic() + timeout
-    while time.monotonic() < end:
+    while time.monotonic() < end and program.poll() is None:
         desktop = pyatspi.Registry.getDesktop(0)
         for app in desktop:
             if app is not None and app.name == APP_NAME:
@@ -179,8 +180,9 @@ def main():
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
     program = subprocess.Popen([sys.argv[1]], env=env)
     try:
-        app = find_app(30)
-        check(app is not None, "the program is on the AT-SPI bus as %r" % APP_NAME)
+        app = find_app(30, program)
+        check(app is not None, "the program is on the AT-SPI bus as %r%s" % (
+            APP_NAME, "" if program.poll() is None else " (it ended with status %d)" % program.returncode))
         if app is None:
             return
         windows = [c for c in app if c is not None]
