@@ -60,10 +60,11 @@ TForm2::TForm2(QWidget* parent, ui::AnimationClock* clock)
     ui::AnimationClock& animationClock = clock ? *clock : ui::AnimationClock::instance();
     // A screen reader's questions are answered between the frames of the turns, not after them
     // (under a software renderer on a loaded machine, a mock-up change was spoken 3 s late).
-    animationClock.setPacing([] { return QAccessible::isActive(); });
+    const auto screenReaderOn = [] { return QAccessible::isActive(); };
+    animationClock.setPacing(screenReaderOn);
     // Nor do they wait behind two frames in a row (the first frame of a turn is followed at once
     // by the scene's own).
-    new ui::FrameGate(this, [] { return QAccessible::isActive(); });
+    new ui::FrameGate(this, screenReaderOn);
     createAnimations(animationClock);
     activateLinks();
     connectEvents();
