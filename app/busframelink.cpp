@@ -4,6 +4,7 @@
 #include <QShortcut>
 
 #include "app/designtext.h"
+#include "app/exercisemode.h"
 #include "app/tform2.h"
 #include "app/unit2.h"
 #include "sim/lightingcircuit.h"
@@ -77,7 +78,11 @@ QString BusFrameLink::heading() const
     QString data;
     for (std::uint8_t b : frame.data)
         data += QStringLiteral("%1").arg(b, 2, 16, QChar('0')).toUpper();
-    const QString id = QStringLiteral("%1").arg(frame.identifier, 3, 16, QChar('0')).toUpper();
+    QString id = QStringLiteral("%1").arg(frame.identifier, 3, 16, QChar('0')).toUpper();
+    if (m_exercise && m_exercise->hides(ExerciseMode::Answer::identifier))
+        id = QStringLiteral("?");
+    if (m_exercise && m_exercise->hides(ExerciseMode::Answer::data))
+        data = QStringLiteral("?");
     if (frame.identifier == sim::sensorIdentifier) {
         const float dial = m_form.widget<ui::Dial>(Widget::rotationvolant)->value();
         return tr("Capteur angle volant (%1) : identificateur %2, données %3")
@@ -108,10 +113,19 @@ ui::Trace BusFrameLink::traceOf(const sim::CanFrame& frame)
     return trace;
 }
 
+void BusFrameLink::setExercise(ExerciseMode* exercise)
+{
+    m_exercise = exercise;
+    refresh();
+}
+
 void BusFrameLink::refresh()
 {
-    if (m_window && m_window->isVisible())
-        m_window->setTrace(traceOf(currentFrame()), heading());
+    if (!m_window || !m_window->isVisible())
+        return;
+    const sim::CanFrame frame = currentFrame();
+    m_window->setTrace(traceOf(frame), heading());
+    m_window->setMask(m_exercise ? m_exercise->traceMask(frame) : ui::TraceMask{});
 }
 
 QWidget* BusFrameLink::topLevel() const
@@ -139,8 +153,12 @@ void BusFrameLink::open()
             m_window->setWindowFlag(Qt::Window);
             m_window->setWindowIcon(m_form.windowIcon());
         }
+        if (m_exercise)
+            m_exercise->attach(m_window);
     }
-    m_window->setTrace(traceOf(currentFrame()), heading());
+    const sim::CanFrame frame = currentFrame();
+    m_window->setTrace(traceOf(frame), heading());
+    m_window->setMask(m_exercise ? m_exercise->traceMask(frame) : ui::TraceMask{});
     m_window->show();
     QWidget* top = topLevel();
     top->show();

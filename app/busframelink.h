@@ -12,6 +12,7 @@
 #include "ui/trace/trace.h"
 #include "ui/trace/tracewindow.h"
 
+class ExerciseMode;
 class QPushButton;
 class TForm2;
 
@@ -34,6 +35,11 @@ public:
     // Puts the button at the right end of the top band, clear of the mock-up choice.
     void layoutButton();
 
+    // The exercise mode whose hidden answers the window honours; none: nothing hidden.
+    void setExercise(ExerciseMode* exercise);
+    // Gives the open window the current frame and what it hides of it.
+    void refresh();
+
     // The frame of the mock-up in front, and what the window is given for it.
     sim::CanFrame currentFrame() const;
     QString heading() const;
@@ -42,11 +48,11 @@ public:
 private:
     // The button's caption and the window's title.
     static QString title();
-    void refresh();
 
     TForm2& m_form;
     QPushButton* m_button = nullptr;
     QPointer<ui::TraceWindow> m_window;
     // The window on screen below a display scale of 100 %, showing m_window scaled.
     QPointer<QWidget> m_host;
+    ExerciseMode* m_exercise = nullptr;
 };

@@ -7,6 +7,7 @@
 
 #include "app/busframelink.h"
 #include "app/designtext.h"
+#include "app/exercisemode.h"
 #include "app/unit2scene.h"
 #include "app/windowcomponents.h"
 #include "sim/createhandler.h"
@@ -77,6 +78,9 @@ TForm2::TForm2(QWidget* parent, ui::AnimationClock* clock)
     while (afterTopBand < order.size() && order[afterTopBand]->window() == widget(Widget::Layer3D2))
         ++afterTopBand;
     order.insert(afterTopBand, static_cast<QWidget*>(m_busFrame->button()));
+    // Exercise mode's button, the teacher's, after the students' own controls of the top band.
+    m_exercise = new ExerciseMode(*this, *m_busFrame);
+    order.insert(afterTopBand + 1, static_cast<QWidget*>(m_exercise->button()));
     tabCycle().setOrder(order);
     m_changeAnnouncer = new ui::ChangeAnnouncer(this);
     announceChanges();
@@ -212,6 +216,8 @@ void TForm2::layoutBands()
     }
     if (m_busFrame)
         m_busFrame->layoutButton();
+    if (m_exercise)
+        m_exercise->layout();
 }
 
 void TForm2::setLayer3D1RotationX(float degrees)

@@ -28,6 +28,7 @@ class ScreenBand;
 } // namespace ui
 struct Unit2Scene;
 class BusFrameLink;
+class ExerciseMode;
 class WindowComponents;
 
 // The main window class of the design, a 3D form.
@@ -75,6 +76,8 @@ public:
     const Unit2Scene& scene3D() const { return *m_scene; }
     // The "Trame sur le bus" window, its button and its key.
     BusFrameLink& busFrame() const { return *m_busFrame; }
+    // Exercise mode: what the students do not see, and their target.
+    ExerciseMode& exercise() const { return *m_exercise; }
     ui::Node* node(sim::Node n) const;
     ui::Node* model(sim::Model m) const;
     const ui::Material* material(sim::Material m) const;
@@ -105,5 +108,6 @@ private:
     std::array<ui::BitmapAnimation*, sim::bitmapAnimationCount> m_bitmapAnimations{};
     std::array<ui::PropertyLink*, sim::dialLinks.size()> m_links{};
     BusFrameLink* m_busFrame = nullptr;
+    ExerciseMode* m_exercise = nullptr;
     ui::ChangeAnnouncer* m_changeAnnouncer = nullptr;
 };

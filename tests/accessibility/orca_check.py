@@ -198,6 +198,7 @@ def main():
         step("Tab to the sensor choice", ["Tab"], ["Capteur angle volant"])
         step("Tab to the lighting choice", ["Tab"], ["Circuit signalisation"])
         step("Tab to the bus window's button", ["Tab"], ["Trame sur le bus"])
+        step("Tab to the exercise mode's button", ["Tab"], ["Mode exercice"])
         step("Tab to the data read-out", ["Tab"], ["données", "00000007DB00"])
         step("Tab to the identifier", ["Tab"], ["Ident", "305"])
         step("Tab to the angle", ["Tab"], ["Angle volant", "0°"])
@@ -243,6 +244,7 @@ def main():
         step("Right to the lighting mock-up", ["Right"], ["Circuit signalisation"])
         time.sleep(3.5)  # the bands' turn
         step("Tab to the bus window's button", ["Tab"], ["Trame sur le bus"])
+        step("Tab to the exercise mode's button", ["Tab"], ["Mode exercice"])
         step("Tab to the switch", ["Tab"], ["Commodo éclairage"])
         step("Right on the switch", ["Right"], ["notification feux de position. données 4000080000"])
         step("Right on the switch", ["Right"], ["notification feux de croisement. données 8000100000"])

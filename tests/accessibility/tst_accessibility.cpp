@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "app/busframelink.h"
+#include "app/exercisemode.h"
 #include "tests/app/windowfixture.h"
 #include "ui/form/changeannouncer.h"
 #include "ui/widgets/announcer.h"
@@ -855,9 +856,12 @@ QString focused(const WindowFixture& f)
         if (f.widget(d.name)->hasFocus())
             return str(sim::name(d.name));
     }
-    // The button that opens the bus window, after the top band's own widgets.
-    if (f.form->busFrame().button()->hasFocus())
-        return f.form->busFrame().button()->objectName();
+    // The buttons that open the bus window and exercise mode, after the top band's own widgets.
+    for (QWidget* button : {static_cast<QWidget*>(f.form->busFrame().button()),
+                            static_cast<QWidget*>(f.form->exercise().button())}) {
+        if (button->hasFocus())
+            return button->objectName();
+    }
     return QStringLiteral("none");
 }
 
@@ -884,12 +888,13 @@ void TestAccessibility::dialsAndResetFromTheKeyboard()
     sim::HeadlessForm reference;
 
     QStringList visited;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 11; ++i) {
         f.keyClick(Qt::Key_Tab);
         visited << focused(f);
     }
-    QCOMPARE(visited, QStringList({"choixcapteur", "choixeclairage", "boutontrame", "hexa", "Edit1", "angle",
-                                   "boutonvolant", "rotationvolant", "rotationtableaudebord", "choixcapteur"}));
+    QCOMPARE(visited,
+             QStringList({"choixcapteur", "choixeclairage", "boutontrame", "boutonexercice", "hexa", "Edit1", "angle",
+                          "boutonvolant", "rotationvolant", "rotationtableaudebord", "choixcapteur"}));
     QTest::keyClick(f.form->windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
     QCOMPARE(focused(f), QString("rotationtableaudebord"));
     QTest::keyClick(f.form->windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
@@ -970,14 +975,14 @@ void TestAccessibility::pointerOnlyControlsFollowTheAssistiveTechnology()
     QAccessible::setActive(false);
     const bool reached = dial->hasFocus() || (dial->focusPolicy() & Qt::TabFocus);
     QStringList visited;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         f.keyClick(Qt::Key_Tab);
         visited << focused(f);
     }
     QAccessible::setActive(true);
     QVERIFY(!reached);
-    QCOMPARE(visited,
-             QStringList({"choixcapteur", "choixeclairage", "boutontrame", "hexa", "Edit1", "angle"}));
+    QCOMPARE(visited, QStringList({"choixcapteur", "choixeclairage", "boutontrame", "boutonexercice", "hexa", "Edit1",
+                                   "angle"}));
     QVERIFY(dial->focusPolicy() & Qt::TabFocus);
     QVERIFY(f.widget(Widget::boutonvolant)->focusPolicy() & Qt::TabFocus);
 }
@@ -1100,7 +1105,7 @@ void TestAccessibility::focusComesBack()
     WindowFixture f;
     QVERIFY(f.show());
     const bool told = eventsAnnounced();
-    for (int i = 0; i < 5; ++i) // the two mock-up choices, the bus window's button, data, identifier
+    for (int i = 0; i < 6; ++i) // the two mock-up choices, the bus window's and exercise buttons, data, identifier
         f.keyClick(Qt::Key_Tab);
     QWidget* edit1 = f.widget(Widget::Edit1);
     QVERIFY(edit1->hasFocus());

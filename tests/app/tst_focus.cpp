@@ -10,22 +10,26 @@
 #include <QPushButton>
 
 #include "app/busframelink.h"
+#include "app/exercisemode.h"
 #include "windowfixture.h"
 
 using sim::Widget;
 
 namespace {
 
-// The design name of the band widget holding the keyboard focus ("boutontrame" for the button
-// that opens the bus window), or "none".
+// The design name of the band widget holding the keyboard focus ("boutontrame" and
+// "boutonexercice" for the buttons that open the bus window and exercise mode), or "none".
 QString focused(const WindowFixture& f)
 {
     for (const sim::WidgetDesign& d : sim::storedDesign) {
         if (f.widget(d.name)->hasFocus())
             return QString::fromLatin1(sim::name(d.name).data(), qsizetype(sim::name(d.name).size()));
     }
-    if (f.form->busFrame().button()->hasFocus())
-        return f.form->busFrame().button()->objectName();
+    for (QWidget* button : {static_cast<QWidget*>(f.form->busFrame().button()),
+                            static_cast<QWidget*>(f.form->exercise().button())}) {
+        if (button->hasFocus())
+            return button->objectName();
+    }
     return QStringLiteral("none");
 }
 
@@ -36,6 +40,8 @@ QWidget* named(const WindowFixture& f, const QString& name)
         if (QLatin1String(sim::name(d.name).data(), qsizetype(sim::name(d.name).size())) == name)
             return f.widget(d.name);
     }
+    if (name == f.form->exercise().button()->objectName())
+        return f.form->exercise().button();
     return f.form->busFrame().button();
 }
 
@@ -221,7 +227,8 @@ void TestFocus::tabGoesRoundBothBands_data()
 
 // From no focus, Tab visits every shown focusable widget once, in order, and comes back to the
 // first; Shift+Tab goes the other way. Dials, the reset button, pictures and panels are never
-// visited. The button that opens the bus window comes after the top band's own widgets.
+// visited. The buttons that open the bus window and exercise mode come after the top band's own
+// widgets.
 void TestFocus::tabGoesRoundBothBands()
 {
     QFETCH(QList<Widget>, clicks);
@@ -242,6 +249,7 @@ void TestFocus::tabGoesRoundBothBands()
 
     QStringList expected = names(cycle);
     expected.insert(2, QStringLiteral("boutontrame"));
+    expected.insert(3, QStringLiteral("boutonexercice"));
     QStringList forward;
     for (qsizetype i = 0; i <= expected.size(); ++i) {
         f.keyClick(Qt::Key_Tab);

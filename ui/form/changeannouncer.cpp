@@ -47,7 +47,7 @@ void ChangeAnnouncer::remember()
 {
     m_seen.clear();
     for (EditBox* box : readOuts())
-        m_seen.append({box, box->isVisible() ? box->text() : QString()});
+        m_seen.append({box, box->isVisible() && !box->isMasked() ? box->text() : QString()});
 }
 
 void ChangeAnnouncer::changedBy(QWidget* control)
@@ -68,7 +68,8 @@ void ChangeAnnouncer::changedBy(QWidget* control)
         }
     }
     for (const auto& [box, before] : m_seen) {
-        if (!box || !box->isVisible() || box->text() == before || said.contains(box->text()))
+        // A masked box says nothing of its text.
+        if (!box || !box->isVisible() || box->isMasked() || box->text() == before || said.contains(box->text()))
             continue;
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box);
         const QString name = iface ? iface->text(QAccessible::Name) : QString();

@@ -32,25 +32,32 @@ int Trace::stuffCount() const
     return n;
 }
 
-QString Trace::fieldBits(int field) const
+bool TraceMask::hidesAnything() const
+{
+    return counts || fieldLabels || stuffBits || !hiddenValues.isEmpty() || fieldTable || cursorReading;
+}
+
+QString Trace::fieldBits(int field, const TraceMask& mask) const
 {
     QString out;
     if (field < 0 || field >= fields.size())
         return out;
+    if (mask.hidesValue(field))
+        return QStringLiteral("?");
     const TraceField& f = fields[field];
     for (int i = f.first; i < f.first + f.count && i < bits.size(); ++i) {
         const QString bit = QString::number(bits[i].level);
-        out += bits[i].stuff ? QLatin1Char('[') + bit + QLatin1Char(']') : bit;
+        out += bits[i].stuff && !mask.stuffBits ? QLatin1Char('[') + bit + QLatin1Char(']') : bit;
     }
     return out;
 }
 
-QString Trace::bitString() const
+QString Trace::bitString(const TraceMask& mask) const
 {
     QStringList parts;
     for (int f = 0; f < fields.size(); ++f)
-        parts << fieldBits(f);
-    return parts.join(QLatin1Char(' '));
+        parts << fieldBits(f, mask);
+    return parts.join(mask.fieldLabels ? QString() : QStringLiteral(" "));
 }
 
 } // namespace ui

@@ -27,6 +27,21 @@ struct TraceLevel {
     double low = 0;  // volts on the low wire
 };
 
+// What an exercise keeps from the students. The levels on the wires always show; whatever is
+// hidden shows as "?" in its place.
+struct TraceMask {
+    bool counts = false;        // the bit counts and the frame's duration
+    bool fieldLabels = false;   // the fields' names and values over the trace, and where they start
+    bool stuffBits = false;     // which bits the stuffing rule inserted, and how many
+    QList<int> hiddenValues;    // fields whose value and bits are hidden wherever they show
+    bool fieldTable = false;    // the table of the fields
+    bool cursorReading = false; // the bit and the field under the cursor
+
+    bool operator==(const TraceMask& other) const = default;
+    bool hidesValue(int field) const { return hiddenValues.contains(field); }
+    bool hidesAnything() const;
+};
+
 struct Trace {
     QList<TraceBit> bits;
     QList<TraceField> fields;
@@ -37,10 +52,12 @@ struct Trace {
     bool operator==(const Trace& other) const;
 
     int stuffCount() const;
-    // The field's bits, stuff bits in brackets: "0000[1]0111".
-    QString fieldBits(int field) const;
-    // All bits, stuff bits in brackets, a space between fields.
-    QString bitString() const;
+    // The field's bits, stuff bits in brackets: "0000[1]0111"; under a mask that hides the stuff
+    // bits no brackets, and "?" for a field whose value it hides.
+    QString fieldBits(int field, const TraceMask& mask = {}) const;
+    // All bits, stuff bits in brackets, a space between fields (none where the mask hides the
+    // fields).
+    QString bitString(const TraceMask& mask = {}) const;
 };
 
 bool operator==(const TraceBit& a, const TraceBit& b);

@@ -77,6 +77,17 @@ void TraceView::setTrace(const Trace& trace)
     update();
 }
 
+void TraceView::setMask(const TraceMask& mask)
+{
+    if (mask == m_mask)
+        return;
+    m_mask = mask;
+    cursorChanged();
+    update();
+}
+
+QString TraceView::hiddenSpeech() { return tr("masqué"); }
+
 void TraceView::setBitRate(int bitsPerSecond)
 {
     if (bitsPerSecond <= 0 || bitsPerSecond == m_bitRate)
@@ -151,7 +162,7 @@ void TraceView::bringCursorIntoView()
 
 void TraceView::cursorChanged()
 {
-    const QString text = reading();
+    const QString text = reading(hiddenSpeech());
     if (accessibleDescription() != text) {
         setAccessibleDescription(text);
         QAccessibleEvent event(this, QAccessible::DescriptionChanged);
@@ -166,25 +177,26 @@ double TraceView::levelVolts(int bit, bool highWire) const
     return highWire ? l.high : l.low;
 }
 
-QString TraceView::reading() const
+QString TraceView::reading(const QString& hidden) const
 {
     const int bit = cursorBit();
     if (bit < 0)
         return tr("Aucune trame");
     const TraceBit& b = m_trace.bits[bit];
     const TraceLevel& l = m_trace.levels[b.level ? 1 : 0];
-    QString field;
-    if (b.field >= 0 && b.field < m_trace.fields.size()) {
+    QString field = hidden;
+    if (!m_mask.cursorReading && b.field >= 0 && b.field < m_trace.fields.size()) {
         const TraceField& f = m_trace.fields[b.field];
-        field = f.name + (f.value.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(f.value));
+        const QString value = m_mask.hidesValue(b.field) ? hidden : f.value;
+        field = f.name + (value.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(value));
     }
     QString text = tr("t = %1 µs ; bit %2 sur %3 : %4 ; %5")
                        .arg(number(m_cursor, 1))
-                       .arg(bit + 1)
-                       .arg(m_trace.bits.size())
+                       .arg(m_mask.cursorReading ? hidden : QString::number(bit + 1))
+                       .arg(m_mask.counts ? hidden : QString::number(m_trace.bits.size()))
                        .arg(b.level)
                        .arg(field);
-    if (b.stuff)
+    if (b.stuff && !m_mask.stuffBits && !m_mask.cursorReading)
         text += tr(" ; bit de bourrage");
     text += tr(" ; niveau %1 : %2 %3 V, %4 %5 V, différence %6 V")
                 .arg(l.name, m_trace.wireNames[0], number(l.high, 1), m_trace.wireNames[1], number(l.low, 1),
@@ -228,30 +240,40 @@ void TraceView::paintEvent(QPaintEvent*)
     painter.setClipRect(QRectF(plot.left(), 0, plot.width(), plot.top()));
     const double fieldTop = 4;
     const double bitTop = fieldTop + fieldRow;
-    for (int f = 0; f < m_trace.fields.size(); ++f) {
+    const auto label = [&](const QRectF& box, const QColor& colour, QString text, const QString& shorter) {
+        painter.fillRect(box, colour);
+        if (metrics.horizontalAdvance(text) > box.width() - 4)
+            text = shorter;
+        const QRectF visible = box.intersected(QRectF(plot.left(), fieldTop, plot.width(), fieldRow));
+        if (metrics.horizontalAdvance(text) <= visible.width() - 4) {
+            painter.setPen(textColour);
+            painter.drawText(visible, Qt::AlignCenter, text);
+        }
+    };
+    if (m_mask.fieldLabels && n > 0) {
+        // One box over the whole trace: not even where the fields start shows.
+        label(QRectF(xOfTime(0), fieldTop, xOfTime(n * bt) - xOfTime(0), fieldRow - 2), fieldColours[0],
+              QStringLiteral("?"), QStringLiteral("?"));
+    }
+    for (int f = 0; f < m_trace.fields.size() && !m_mask.fieldLabels; ++f) {
         const TraceField& field = m_trace.fields[f];
         const double x0 = xOfTime(field.first * bt);
         const double x1 = xOfTime((field.first + field.count) * bt);
         if (x1 < plot.left() || x0 > plot.right())
             continue;
-        const QRectF box(x0, fieldTop, x1 - x0, fieldRow - 2);
-        painter.fillRect(box, fieldColours[f % 2]);
-        QString label = field.name + (field.value.isEmpty() ? QString() : QStringLiteral(" ") + field.value);
-        if (metrics.horizontalAdvance(label) > box.width() - 4)
-            label = field.value.isEmpty() ? field.name : field.value;
-        const QRectF visible = box.intersected(QRectF(plot.left(), fieldTop, plot.width(), fieldRow));
-        if (metrics.horizontalAdvance(label) <= visible.width() - 4) {
-            painter.setPen(textColour);
-            painter.drawText(visible, Qt::AlignCenter, label);
-        }
+        const QString value = m_mask.hidesValue(f) ? QStringLiteral("?") : field.value;
+        label(QRectF(x0, fieldTop, x1 - x0, fieldRow - 2), fieldColours[f % 2],
+              field.name + (value.isEmpty() ? QString() : QStringLiteral(" ") + value),
+              value.isEmpty() ? field.name : value);
     }
     for (int i = firstBit; i < lastBit; ++i) {
         const TraceBit& b = m_trace.bits[i];
         const QRectF cell(xOfTime(i * bt), bitTop, bitWidth, bitRow - 2);
-        if (b.stuff)
+        const bool stuff = b.stuff && !m_mask.stuffBits;
+        if (stuff)
             painter.fillRect(cell, stuffColour);
         if (bitWidth >= 8) {
-            painter.setPen(b.stuff ? QColor(Qt::black) : textColour);
+            painter.setPen(stuff ? QColor(Qt::black) : textColour);
             painter.drawText(cell, Qt::AlignCenter, QString::number(b.level));
         }
     }
@@ -262,7 +284,7 @@ void TraceView::paintEvent(QPaintEvent*)
     painter.setClipRect(plot);
     QColor shade = stuffColour;
     shade.setAlpha(70);
-    for (int i = firstBit; i < lastBit; ++i) {
+    for (int i = firstBit; i < lastBit && !m_mask.stuffBits; ++i) {
         if (m_trace.bits[i].stuff)
             painter.fillRect(QRectF(xOfTime(i * bt), plot.top(), bitWidth, plot.height()), shade);
     }
@@ -419,7 +441,8 @@ void TraceView::wheelEvent(QWheelEvent* event)
 
 void TraceView::keyPressEvent(QKeyEvent* event)
 {
-    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    // Where the fields start is not told while the mask hides them: Shift moves one bit too.
+    const bool shift = (event->modifiers() & Qt::ShiftModifier) && !m_mask.fieldLabels;
     const int bit = cursorBit();
     const auto fieldStart = [this](int from, int direction) {
         // The first bit of the field after (or before) the one holding `from`.

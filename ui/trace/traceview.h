@@ -27,6 +27,10 @@ public:
     // view of the whole trace shows the whole new one.
     void setTrace(const Trace& trace);
 
+    // What the view keeps from the students (nothing by default).
+    const TraceMask& mask() const { return m_mask; }
+    void setMask(const TraceMask& mask);
+
     int bitRate() const { return m_bitRate; }
     // Keeps the view showing the same bits.
     void setBitRate(int bitsPerSecond);
@@ -48,8 +52,11 @@ public:
     int cursorBit() const;
     void setCursorTime(double microseconds);
     void setCursorBit(int bit); // at the bit's middle, brought into view
-    // What the cursor reads, as a sentence: time, bit, field and value, stuff bit, level.
-    QString reading() const;
+    // What the cursor reads, as a sentence: time, bit, field and value, stuff bit, level; what the
+    // mask hides reads `hidden`.
+    QString reading(const QString& hidden = QStringLiteral("?")) const;
+    // The word a listener hears for what the mask hides.
+    static QString hiddenSpeech();
 
     // Where things are drawn, in the widget's coordinates.
     QRectF plotRect() const;
@@ -77,6 +84,7 @@ private:
     double levelVolts(int bit, bool highWire) const;
 
     Trace m_trace;
+    TraceMask m_mask;
     int m_bitRate = 500000;
     double m_start = 0;
     double m_span = 1;

@@ -85,6 +85,7 @@ TraceWindow::TraceWindow(const QList<int>& bitRates, QWidget* parent)
     m_table->setTabKeyNavigation(false);
 
     auto* top = new QHBoxLayout;
+    m_tools = top;
     top->addWidget(rateLabel);
     for (QAbstractButton* button : m_rate->buttons())
         top->addWidget(button);
@@ -155,6 +156,37 @@ TraceWindow::TraceWindow(const QList<int>& bitRates, QWidget* parent)
 
 const Trace& TraceWindow::trace() const { return m_view->trace(); }
 
+const TraceMask& TraceWindow::mask() const { return m_view->mask(); }
+
+void TraceWindow::setMask(const TraceMask& mask)
+{
+    if (mask == m_view->mask())
+        return;
+    m_view->setMask(mask);
+    updateLegend();
+    fillTable();
+    updateCounts();
+    followCursor();
+}
+
+void TraceWindow::addTool(QWidget* tool)
+{
+    tool->setParent(this);
+    m_tools->insertWidget(m_tools->indexOf(m_copy), tool);
+}
+
+void TraceWindow::updateLegend()
+{
+    const Trace& trace = m_view->trace();
+    const QString stuff = mask().stuffBits
+                              ? QString()
+                              : tr("<span style='color:#e07000'>■</span> bit de bourrage &nbsp;&nbsp; ");
+    m_legend->setText(stuff + tr("<span style='color:#b89a00'>━</span> %1 &nbsp;&nbsp; "
+                                 "<span style='color:#1b9cc4'>━</span> %2 &nbsp;&nbsp; "
+                                 "<span style='color:#c050b8'>━</span> %1 − %2 (différence)")
+                                  .arg(trace.wireNames[0].toHtmlEscaped(), trace.wireNames[1].toHtmlEscaped()));
+}
+
 void TraceWindow::setTrace(const Trace& trace, const QString& heading)
 {
     const bool sameFields = trace.fields.size() == m_view->trace().fields.size();
@@ -163,12 +195,8 @@ void TraceWindow::setTrace(const Trace& trace, const QString& heading)
         return;
     m_heading = heading;
     m_headingLabel->setText(heading);
-    m_legend->setText(tr("<span style='color:#e07000'>■</span> bit de bourrage &nbsp;&nbsp; "
-                         "<span style='color:#b89a00'>━</span> %1 &nbsp;&nbsp; "
-                         "<span style='color:#1b9cc4'>━</span> %2 &nbsp;&nbsp; "
-                         "<span style='color:#c050b8'>━</span> %1 − %2 (différence)")
-                          .arg(trace.wireNames[0].toHtmlEscaped(), trace.wireNames[1].toHtmlEscaped()));
     m_view->setTrace(trace);
+    updateLegend();
     if (!sameFields)
         m_table->setRowCount(0);
     fillTable();
@@ -196,44 +224,61 @@ QList<QRadioButton*> TraceWindow::bitRateButtons() const
 QString TraceWindow::countsText() const
 {
     const Trace& t = m_view->trace();
+    const TraceMask& m = mask();
+    const QString hidden = QStringLiteral("?");
     const int frame = t.frameEnd;
     const int after = int(t.bits.size()) - frame;
-    QString text = tr("%1 bits dans la trame, dont %2 bits de bourrage").arg(frame).arg(t.stuffCount());
+    QString text = tr("%1 bits dans la trame, dont %2 bits de bourrage")
+                       .arg(m.counts ? hidden : QString::number(frame))
+                       .arg(m.counts || m.stuffBits ? hidden : QString::number(t.stuffCount()));
     if (after > 0)
         text += tr(", + %1 bits d'intertrame").arg(after);
     text += tr(" ; durée de la trame %1 µs à %2 (un bit : %3 µs)")
-                .arg(microseconds(frame * m_view->bitTime()), kilobits(bitRate()), microseconds(m_view->bitTime()));
+                .arg(m.counts ? hidden : microseconds(frame * m_view->bitTime()), kilobits(bitRate()),
+                     microseconds(m_view->bitTime()));
     return text;
 }
 
 void TraceWindow::updateCounts()
 {
-    m_counts->setText(countsText());
+    const QString text = countsText();
+    m_counts->setText(text);
+    // A listener hears "masqué" where the eye sees "?".
+    m_counts->setAccessibleName(text.contains(QLatin1Char('?'))
+                                    ? QString(text).replace(QLatin1Char('?'), TraceView::hiddenSpeech())
+                                    : QString());
     m_view->update();
 }
 
 void TraceWindow::fillTable()
 {
     const Trace& t = m_view->trace();
+    const TraceMask& m = mask();
     m_table->setRowCount(int(t.fields.size()));
-    const auto set = [this](int row, int column, const QString& text) {
+    const auto set = [this, &m](int row, int column, const QString& text) {
         QTableWidgetItem* item = m_table->item(row, column);
         if (!item) {
             item = new QTableWidgetItem;
             m_table->setItem(row, column, item);
         }
-        if (item->text() != text)
-            item->setText(text);
+        const QString shown = m.fieldTable ? QStringLiteral("?") : text;
+        if (item->text() != shown)
+            item->setText(shown);
+        const QVariant spoken = shown == QStringLiteral("?") ? QVariant(TraceView::hiddenSpeech()) : QVariant();
+        if (item->data(Qt::AccessibleTextRole) != spoken)
+            item->setData(Qt::AccessibleTextRole, spoken);
     };
     for (int row = 0; row < t.fields.size(); ++row) {
         const TraceField& f = t.fields[row];
         set(row, fieldColumn, f.name);
-        set(row, bitsColumn, t.fieldBits(row));
-        set(row, valueColumn, f.value);
+        set(row, bitsColumn, t.fieldBits(row, m));
+        set(row, valueColumn, m.hidesValue(row) ? QStringLiteral("?") : f.value);
         set(row, positionColumn,
             f.count == 1 ? tr("bit %1").arg(f.first + 1) : tr("bits %1 à %2").arg(f.first + 1).arg(f.first + f.count));
     }
-    m_table->resizeColumnsToContents();
+    // The columns keep their widths while the cells are hidden: the table does not move.
+    if (!m.fieldTable)
+        m_table->resizeColumnsToContents();
 }
 
 void TraceWindow::followCursor()
@@ -259,7 +304,7 @@ QString TraceWindow::copyText() const
     lines << countsText();
     lines << QString();
     lines << tr("Bits (bits de bourrage entre crochets, un espace entre les champs) :");
-    lines << t.bitString();
+    lines << t.bitString(mask());
     lines << QString();
     lines << tr("Champ\tBits\tValeur\tPosition");
     for (int row = 0; row < m_table->rowCount(); ++row) {

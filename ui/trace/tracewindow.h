@@ -10,6 +10,7 @@
 #include "ui/trace/trace.h"
 
 class QButtonGroup;
+class QHBoxLayout;
 class QRadioButton;
 class QLabel;
 class QPushButton;
@@ -30,6 +31,14 @@ public:
     void setTrace(const Trace& trace, const QString& heading);
     const Trace& trace() const;
 
+    // What the window keeps from the students: hidden counts, values and cells read "?" in
+    // place (a listener hears "masqué"), the oscilloscope's levels always show.
+    void setMask(const TraceMask& mask);
+    const TraceMask& mask() const;
+
+    // Adds a control of the caller's to the row of buttons, before "Copier".
+    void addTool(QWidget* tool);
+
     int bitRate() const;
     void setBitRate(int bitsPerSecond);
 
@@ -48,6 +57,7 @@ public:
 
 private:
     void updateCounts();
+    void updateLegend();
     void fillTable();
     void followCursor();
 
@@ -56,6 +66,7 @@ private:
     QLabel* m_headingLabel = nullptr;
     QLabel* m_counts = nullptr;
     QLabel* m_legend = nullptr;
+    QHBoxLayout* m_tools = nullptr;
     QButtonGroup* m_rate = nullptr;
     QPushButton* m_copy = nullptr;
     TraceView* m_view = nullptr;

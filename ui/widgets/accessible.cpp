@@ -343,7 +343,7 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value)
-            return box()->displayText();
+            return shown();
         return BandWidget::text(t);
     }
 
@@ -358,7 +358,7 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State s = BandWidget::state();
-        if (box()->isReadOnly())
+        if (box()->isReadOnly() || box()->isMasked())
             s.readOnly = true;
         else
             s.editable = true;
@@ -370,7 +370,7 @@ public:
 
     QString text(int startOffset, int endOffset) const override
     {
-        const QString all = box()->displayText();
+        const QString all = shown();
         // Tools ask for "up to the end" with -1.
         if (endOffset < 0 || endOffset > all.size())
             endOffset = int(all.size());
@@ -378,7 +378,7 @@ public:
         return all.mid(startOffset, endOffset - startOffset);
     }
 
-    int characterCount() const override { return int(box()->displayText().size()); }
+    int characterCount() const override { return int(shown().size()); }
 
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                              int* endOffset) const override
@@ -416,7 +416,7 @@ public:
             box()->setCursorPosition(position);
     }
 
-    int selectionCount() const override { return box()->hasSelectedText() ? 1 : 0; }
+    int selectionCount() const override { return box()->hasSelectedText() && !box()->isMasked() ? 1 : 0; }
     void selection(int index, int* startOffset, int* endOffset) const override
     {
         *startOffset = *endOffset = 0;
@@ -433,7 +433,7 @@ public:
     }
     void setSelection(int index, int startOffset, int endOffset) override
     {
-        if (index != 0 || !operable(widget()))
+        if (index != 0 || !operable(widget()) || box()->isMasked())
             return;
         const int count = characterCount();
         startOffset = std::clamp(startOffset, 0, count);
@@ -443,6 +443,8 @@ public:
 
     QRect characterRect(int offset) const override
     {
+        if (box()->isMasked())
+            return {};
         const QRectF local = box()->characterBox(offset);
         return local.isEmpty() ? QRect() : screenRect(widget(), local);
     }
@@ -450,6 +452,8 @@ public:
     int offsetAtPoint(const QPoint& point) const override
     {
         const std::optional<QPointF> local = localPoint(widget(), point);
+        if (box()->isMasked())
+            return -1;
         return local ? box()->characterAt(*local) : -1;
     }
 
@@ -480,12 +484,14 @@ public:
 
 private:
     EditBox* box() const { return static_cast<EditBox*>(widget()); }
-    bool editable() const { return operable(widget()) && !box()->isReadOnly(); }
+    bool editable() const { return operable(widget()) && !box()->isReadOnly() && !box()->isMasked(); }
+    // What a listener is told the box holds: its text, or that it is masked.
+    QString shown() const { return box()->isMasked() ? EditBox::maskSpeech() : box()->displayText(); }
 
     QString item(int offset, QAccessible::TextBoundaryType boundary, TextRelation relation, int* startOffset,
                  int* endOffset) const
     {
-        const QString all = box()->displayText();
+        const QString all = shown();
         const TextRange r = textItem(all, boundary, offset, relation);
         *startOffset = r.start;
         *endOffset = r.end;

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <limits>
@@ -34,9 +35,35 @@ EditBox::EditBox(QWidget* parent)
     setPalette(pal);
 }
 
+QString EditBox::maskSpeech() { return tr("masqué"); }
+
+void EditBox::setMasked(bool masked)
+{
+    if (masked == m_masked)
+        return;
+    m_masked = masked;
+    if (masked)
+        deselect();
+    setAcceptDrops(!masked);
+    update();
+    // Listeners hear the box's new value.
+    QAccessibleValueChangeEvent change(this, masked ? maskSpeech() : displayText());
+    QAccessible::updateAccessibility(&change);
+    QAccessibleTextUpdateEvent text(this, 0, masked ? displayText() : maskSpeech(),
+                                    masked ? maskSpeech() : displayText());
+    QAccessible::updateAccessibility(&text);
+}
+
 void EditBox::paintEvent(QPaintEvent* event)
 {
-    QLineEdit::paintEvent(event);
+    if (m_masked) {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Base));
+        p.setPen(palette().color(QPalette::Text));
+        p.drawText(rect(), Qt::AlignCenter, maskGlyph());
+    } else {
+        QLineEdit::paintEvent(event);
+    }
     QPainter p(this);
     p.setPen(hasFocus() ? bandpalette::accent : bandpalette::border);
     p.setBrush(Qt::NoBrush);
@@ -100,6 +127,8 @@ int EditBox::characterAt(QPointF point) const
 void EditBox::contextMenuEvent(QContextMenuEvent* event)
 {
     event->accept();
+    if (m_masked)
+        return;
     // Parentless on purpose: a menu parented to a widget inside a graphics-scene band would be
     // embedded in the scene, drawn with the band's transform and cut at the window's edge.
     const std::unique_ptr<QMenu> menu(createEditMenu());
@@ -119,8 +148,47 @@ void EditBox::focusInEvent(QFocusEvent* event)
     QLineEdit::focusInEvent(event);
 }
 
+void EditBox::mousePressEvent(QMouseEvent* event)
+{
+    // The press still gives the focus; it selects nothing.
+    if (m_masked) {
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    QLineEdit::mousePressEvent(event);
+}
+
+void EditBox::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_masked)
+        return event->accept();
+    QLineEdit::mouseMoveEvent(event);
+}
+
+void EditBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (m_masked)
+        return event->accept();
+    QLineEdit::mouseDoubleClickEvent(event);
+}
+
+bool EditBox::event(QEvent* event)
+{
+    // The line edit's own shortcuts (copy, select all, undo) come as overrides first: a masked
+    // box claims none of them, so they neither act on it nor reach it.
+    if (m_masked && event->type() == QEvent::ShortcutOverride)
+        return QWidget::event(event);
+    return QLineEdit::event(event);
+}
+
 void EditBox::keyPressEvent(QKeyEvent* event)
 {
+    if (m_masked) {
+        // Only the keys that leave the box do anything.
+        event->ignore();
+        return;
+    }
     QLineEdit::keyPressEvent(event);
     // Enter ends nothing here: the box keeps the focus and the key goes no further.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)

@@ -28,11 +28,27 @@ public:
     // The character drawn at `point` (box coordinates), or -1 where there is none.
     int characterAt(QPointF point) const;
 
+    // A masked box keeps its text but shows a "?" in its place, at the same size, and lets
+    // nobody read it: no selection, copy, drag or edit menu, and assistive tools are told
+    // "masqué". For exercises whose answer the box would give away.
+    void setMasked(bool masked);
+    bool isMasked() const { return m_masked; }
+    // What the box shows and what a listener hears while it is masked.
+    static QString maskGlyph() { return QStringLiteral("?"); }
+    static QString maskSpeech();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    bool m_masked = false;
 };
 
 } // namespace ui
