@@ -229,9 +229,10 @@ public:
         LineVoltages best{};
         double bestViolation = std::numeric_limits<double>::infinity();
         int bestCode = 0;
+        const int first = std::min(m_lastCode, combinations - 1);
         for (int k = -1; k < combinations; ++k) {
-            const int code = k < 0 ? std::min(m_lastCode, combinations - 1) : k;
-            if (k >= 0 && code == m_lastCode)
+            const int code = k < 0 ? first : k;
+            if (k >= 0 && code == first)
                 continue;
             Equations eq = base;
             for (std::size_t d = 0; d < drivers.size(); ++d)

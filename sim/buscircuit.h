@@ -67,9 +67,11 @@ inline constexpr std::array<BusFault, 10> busFaults = {
 // The fault's French name, as the list shows it.
 std::string_view busFaultName(BusFault fault);
 
-// The component values. The defaults are the TJA1051's typical figures (see above) on a 5 m
-// bus of 0.35 mm² twisted pair; the ranges in the comments are what the data sheet (or, for
-// the cable and the car, common practice) allows, and what the randomised tests draw from.
+// The component values. The defaults are the TJA1051's typical figures (see above) on a 10 m
+// bus of 0.35 mm² twisted pair, a car's from the engine bay to the dashboard; the ranges in the
+// comments are what the data sheet (or, for the cable and the car, common practice) allows, and
+// what the randomised tests draw from. Values are expected finite; a resistance of zero or less
+// is taken as a micro-ohm, a capacitance of zero or less as none.
 struct BusCircuit {
     double supplyVoltage = 5.0;              // VCC, 4.5 to 5.5 V; the recessive bias is VCC/2
     double inputResistance = 15e3;           // Ri of each pin, 9 to 28 kΩ
@@ -120,7 +122,8 @@ BusLevels sampledLevels(BusFault fault, Bit level, BusSide side, int bitRate, co
 
 // The oscilloscope trace of a bit sequence: `drivers` says who drives each bit, starting from an
 // idle (recessive) bus; `samplesPerBit` points a bit (at least 1), each the voltages at the end of
-// its slice of the bit. An empty sequence, or a bit rate of 0 or less, gives no samples.
+// its slice of the bit. An empty sequence, or a bit rate of 0 or less, gives no samples. A whole
+// frame costs some tens of milliseconds: compute it when the frame or the fault changes.
 std::vector<BusVoltages> busWaveform(BusFault fault, const std::vector<BusDriver>& drivers, int bitRate,
                                      int samplesPerBit, const BusCircuit& circuit = {});
 // Who drives each bit of a sequence on the bus: the sender its dominant bits, the receiver the
@@ -128,10 +131,12 @@ std::vector<BusVoltages> busWaveform(BusFault fault, const std::vector<BusDriver
 std::vector<BusDriver> busDrivers(const std::vector<FrameBit>& bits);
 
 // What an ohmmeter reads between CAN_H and CAN_L at a node's connector with the power off (the
-// transceivers unpowered): the two terminations and both transceivers' Ri(dif) in parallel, with
-// the wires in series where they lie. Without a fault, with the defaults: 120 ∥ 120 ∥ 30 k ∥ 30 k
-// = 59.76 Ω, plus the far termination's wires (2 × 0.25 Ω seen through the parallel): 59.88 Ω at
-// either end. With the battery disconnected for the measurement, a short to +12 V leads nowhere.
+// transceivers unpowered): the two terminations, each with its transceiver's Ri(dif) across it,
+// the far one through both lines' resistance. Without a fault, with the defaults, at either end:
+// (120 ∥ 30 k) ∥ (1 Ω + 120 ∥ 30 k) = 119.52 ∥ 120.52 = 60.01 Ω. One termination missing: 119 to
+// 120 Ω; both: the two Ri(dif), 15.0 kΩ; the lines shorted: 0.6 Ω at either end (0.5 Ω of line
+// and the 0.1 Ω short). Shorts to ground or to the battery do not show here (see below). With
+// the battery disconnected for the measurement, a short to +12 V leads nowhere.
 double resistanceBetweenLines(BusFault fault, BusSide side, const BusCircuit& circuit = {});
 enum class BusLine { canH, canL };
 // From one line to ground, power off and battery disconnected; none when nothing connects them
