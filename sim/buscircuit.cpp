@@ -319,8 +319,10 @@ private:
 
 BusVoltages toBus(const LineVoltages& v) { return {{v[hs], v[ls]}, {v[hr], v[lr]}}; }
 
-// Implicit Euler steps a bit is cut into, for a sampled level and for a waveform: fine enough
-// for the slowest edge (the unterminated bus, microseconds) at the fastest bit rate.
+// Implicit Euler steps a bit is cut into, for a sampled level and for a waveform. Implicit Euler
+// settles the fast edges of a terminated bus (tens of nanoseconds) correctly whatever the step;
+// this many keep the slow one of an unterminated bus (microseconds) within a percent of its
+// exponential at the fastest bit rate.
 constexpr int stepsPerBit = 400;
 
 // From `start`, `steps` steps of dt with `driver` driving.
