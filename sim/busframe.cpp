@@ -83,11 +83,11 @@ std::vector<Bit> stuffedPart(const CanFrame& frame)
     if (frame.data.size() > 8)
         throw std::invalid_argument("more than 8 data bytes");
     std::vector<Bit> bits;
-    bits.push_back(dominant);            // SOF
+    bits.push_back(dominant); // SOF
     appendBits(bits, frame.identifier, 11);
-    bits.push_back(dominant);            // RTR: a data frame
-    bits.push_back(dominant);            // IDE: base format
-    bits.push_back(dominant);            // r0
+    bits.push_back(dominant); // RTR: a data frame
+    bits.push_back(dominant); // IDE: base format
+    bits.push_back(dominant); // r0
     appendBits(bits, std::uint32_t(frame.data.size()), 4);
     for (std::uint8_t byte : frame.data)
         appendBits(bits, byte, 8);
@@ -171,6 +171,9 @@ std::string fieldName(FrameField field, int byte)
     case FrameField::ackSlot: return "ACK";
     case FrameField::ackDelimiter: return "Délimiteur ACK";
     case FrameField::eof: return "EOF";
+    case FrameField::errorFlag: return "Drapeau d'erreur";
+    case FrameField::errorDelimiter: return "Délimiteur d'erreur";
+    case FrameField::suspendTransmission: return "Suspension de transmission";
     case FrameField::intermission: break;
     }
     return "Intertrame";
@@ -254,10 +257,7 @@ std::vector<std::uint8_t> bytesFromHex(std::string_view hex)
     return bytes;
 }
 
-CanFrame sensorCanFrame(float dialValue)
-{
-    return {sensorIdentifier, bytesFromHex(sensorFrame(dialValue).dataText)};
-}
+CanFrame sensorCanFrame(float dialValue) { return {sensorIdentifier, bytesFromHex(sensorFrame(dialValue).dataText)}; }
 
 CanFrame lightingCanFrame(float switchPosition)
 {

@@ -18,8 +18,8 @@ inline constexpr Bit dominant = 0;
 inline constexpr Bit recessive = 1;
 
 struct CanFrame {
-    std::uint16_t identifier = 0;    // 11 bits, 0x000 to 0x7FF
-    std::vector<std::uint8_t> data;  // 0 to 8 bytes
+    std::uint16_t identifier = 0;   // 11 bits, 0x000 to 0x7FF
+    std::vector<std::uint8_t> data; // 0 to 8 bytes
 };
 
 enum class FrameField {
@@ -36,6 +36,11 @@ enum class FrameField {
     ackDelimiter,
     eof,
     intermission,
+    // What a node sends when it has seen an error: its error flag, the error delimiter, and
+    // (error passive, before it sends again) the suspend transmission.
+    errorFlag,
+    errorDelimiter,
+    suspendTransmission,
 };
 
 struct FrameBit {
