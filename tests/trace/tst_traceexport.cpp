@@ -97,7 +97,8 @@ QString pdfText(const QString& path)
     if (tool.isEmpty())
         return QString();
     QProcess process;
-    process.start(tool, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    process.start(
+        tool, {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return QStringLiteral("(pdftotext failed)");
     // Lines joined (a long heading may be wrapped), ligatures as their letters.
@@ -256,10 +257,18 @@ void TestTraceExport::pngIsTheViewAsShownAtTwiceItsPixels()
     QVERIFY(drawnNear(image, 2, middleOf(8), wireY(2.4), highColour));
     // The cursor's dashed line at the middle of bit 7 (index 6), in the strip above the plot.
     const QColor cursor(0x7c, 0xff, 0x7c);
-    bool cursorSeen = false;
-    for (double y = 2; y < plot.top() && !cursorSeen; y += 0.5)
-        cursorSeen = distance(image.pixelColor(QPoint(int(std::round(middleOf(6) * 2)), int(y * 2))), cursor) <= 24;
-    QVERIFY(cursorSeen);
+    const auto cursorSeen = [&](const QImage& picture) {
+        for (double y = 2; y < plot.top(); y += 0.5) {
+            const QPoint p(int(std::round(middleOf(6) * 2)), int(y * 2));
+            if (distance(picture.pixelColor(p), cursor) <= 24)
+                return true;
+        }
+        return false;
+    };
+    QVERIFY(cursorSeen(image));
+    // A copy for print may leave the cursor out.
+    view.setCursorShown(false);
+    QVERIFY(!cursorSeen(ui::TraceExport::picture(view)));
 }
 
 void TestTraceExport::csvRowsAreTheTraceForASpreadsheet_data()
@@ -329,6 +338,7 @@ void TestTraceExport::pdfLabSheet_data()
     QTest::newRow("two fields, filled") << 2 << false << true;
     QTest::newRow("two fields, blank") << 2 << true << true;
     QTest::newRow("a CAN frame's twenty fields, filled") << 20 << false << true;
+    QTest::newRow("a CAN frame's twenty fields, blank") << 20 << true << true;
     QTest::newRow("a hundred fields, filled") << 100 << false << false;
     QTest::newRow("a hundred fields, blank") << 100 << true << false;
 }

@@ -82,6 +82,26 @@ public:
         m_bold.setBold(true);
         m_bits = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         m_bits.setPointSizeF(9.5);
+
+        // On a blank sheet the scope's field strip names the fields without giving their values
+        // away.
+        Trace shown = m_sheet.trace;
+        if (m_sheet.blankTable) {
+            for (TraceField& field : shown.fields)
+                field.value.clear();
+        }
+        m_view.setBitRate(m_sheet.bitRate);
+        m_view.setTrace(shown);
+        m_view.setCursorShown(false);
+        // The whole frame, as narrow as leaves every bit room for its digit: the page's width
+        // then makes the scope's text as large as it can be. Its height on paper is the same
+        // for every frame.
+        m_view.resize(minimumViewWidth, 400);
+        const double bits = double(shown.bits.size());
+        const int wider = int(std::ceil(pixelsABit * bits - m_view.plotRect().width()));
+        const int viewWidth = m_view.width() + std::max(0, wider);
+        m_view.resize(viewWidth, int(std::round(scopeHeight * m_mm / viewScale(pageWidth()))));
+        m_view.showAll();
     }
 
     void paint()
@@ -105,8 +125,13 @@ public:
     }
 
 private:
-    static constexpr double viewWidth = 1240; // the scope's width in its own pixels
-    static constexpr double viewHeight = 460;
+    // The scope in its own pixels, and its height on paper in millimetres.
+    static constexpr int minimumViewWidth = 900;
+    static constexpr double pixelsABit = 10;
+    static constexpr double scopeHeight = 58;
+
+    double pageWidth() const { return m_writer.pageLayout().paintRectPixels(m_writer.resolution()).width(); }
+    double viewScale(double width) const { return width / m_view.width(); }
 
     double textHeight(const QFont& font, const QString& text, double width) const
     {
@@ -119,7 +144,8 @@ private:
     {
         const double text =
             std::max(QFontMetricsF(m_text, &m_writer).height(), QFontMetricsF(m_bits, &m_writer).height());
-        return m_sheet.blankTable ? std::max(9 * m_mm, text + 2 * m_mm) : text + 2 * m_mm;
+        // A blank row is as tall as a line of a school exercise book's.
+        return m_sheet.blankTable ? std::max(7.5 * m_mm, text + 2 * m_mm) : text + 2 * m_mm;
     }
     double headerHeight() const { return QFontMetricsF(m_bold, &m_writer).height() + 2 * m_mm; }
 
@@ -153,25 +179,14 @@ private:
         }
         y += 2 * m_mm;
 
-        // The scope's own painting of the whole frame, scaled to the page's width.
-        TraceView view;
-        view.resize(int(viewWidth), int(viewHeight));
-        view.setBitRate(m_sheet.bitRate);
-        // On a blank sheet the field strip names the fields without giving their values away.
-        Trace shown = m_sheet.trace;
-        if (m_sheet.blankTable) {
-            for (TraceField& field : shown.fields)
-                field.value.clear();
-        }
-        view.setTrace(shown);
-        view.showAll();
-        const double scale = width / viewWidth;
+        // The scope's own painting, scaled to the page's width.
+        const double scale = viewScale(width);
         painter.save();
         painter.translate(0, y);
         painter.scale(scale, scale);
-        view.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+        m_view.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
         painter.restore();
-        y += viewHeight * scale + 1.5 * m_mm;
+        y += m_view.height() * scale + 1.5 * m_mm;
         painter.setFont(m_text);
         const QString caption = TraceExport::tr("Les bits de bourrage sont surlignés en orange.");
         const double h = textHeight(m_text, caption, width);
@@ -185,7 +200,7 @@ private:
         double y = textHeight(m_title, m_sheet.title, width) + 2 * m_mm;
         for (const QString& line : infoLines())
             y += textHeight(m_text, line, width) + 1.5 * m_mm;
-        y += 2 * m_mm + viewHeight * width / viewWidth + 1.5 * m_mm;
+        y += 2 * m_mm + m_view.height() * viewScale(width) + 1.5 * m_mm;
         y += textHeight(m_text, TraceExport::tr("Les bits de bourrage sont surlignés en orange."), width) + 5 * m_mm;
         return y;
     }
@@ -194,7 +209,7 @@ private:
     // their top, each with the table's header row.
     QList<QList<int>> paginate(double pageHeight) const
     {
-        const double width = m_writer.pageLayout().paintRectPixels(m_writer.resolution()).width();
+        const double width = pageWidth();
         const int rows = int(m_sheet.trace.fields.size());
         const double row = rowHeight();
         // Room for a page footer is kept on every page: whether there is more than one page is
@@ -261,6 +276,7 @@ private:
     QFont m_title;
     QFont m_bold;
     QFont m_bits;
+    TraceView m_view;
 };
 
 } // namespace
