@@ -314,10 +314,15 @@ void TraceWindow::save()
 {
     const QStringList filters = TraceExport::filters();
     QString filter = filters.contains(m_saveFilter) ? m_saveFilter : filters.first();
-    // The name without its suffix: the filter chosen in the dialog gives it.
-    const QString suggested = m_savePath.isEmpty()
-        ? QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(tr("trame"))
-        : m_savePath;
+    // The name without its suffix: the filter chosen in the dialog gives it. At first in the
+    // documents folder, or the home folder where there is none.
+    QString suggested = m_savePath;
+    if (suggested.isEmpty()) {
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (!QFileInfo(folder).isDir())
+            folder = QDir::homePath();
+        suggested = QDir(folder).filePath(tr("trame"));
+    }
     QWidget* parent = dialogParent();
     const QString chosen = QFileDialog::getSaveFileName(parent, tr("Enregistrer la trame"), suggested,
                                                         filters.join(QStringLiteral(";;")), &filter);
