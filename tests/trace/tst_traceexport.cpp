@@ -219,6 +219,7 @@ private slots:
     void formatAndSuffixFromTheDialog_data();
     void formatAndSuffixFromTheDialog();
     void windowSavesWithoutADialog();
+    void aWindowWithoutAFrameSavesToo();
 };
 
 // Zoomed in and panned, with the cursor placed: the picture shows that view, not the whole
@@ -539,6 +540,23 @@ void TestTraceExport::windowSavesWithoutADialog()
     QVERIFY(text.contains(window.countsText().simplified()));
     QVERIFY(text.contains(QLocale(QLocale::French).toString(QDate::currentDate(), QLocale::LongFormat)));
     QVERIFY(text.contains(QStringLiteral("00000[1]"))); // the table filled
+}
+
+// Before any frame is given: each file is written, with nothing in it to show.
+void TestTraceExport::aWindowWithoutAFrameSavesToo()
+{
+    ui::TraceWindow window({500000});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString error;
+    QVERIFY2(window.saveTo(dir.filePath("a.png"), Format::png, &error), qPrintable(error));
+    QCOMPARE(QImage(dir.filePath("a.png")).size(), window.view()->size() * 2);
+    QVERIFY2(window.saveTo(dir.filePath("a.csv"), Format::csv, &error), qPrintable(error));
+    QCOMPARE(QString::fromUtf8(contentOf(dir.filePath("a.csv"))).count(QStringLiteral("\r\n")), 1); // the header
+    QVERIFY2(window.saveTo(dir.filePath("a.pdf"), Format::pdf, &error), qPrintable(error));
+    QCOMPARE(pageCount(contentOf(dir.filePath("a.pdf"))), 1);
 }
 
 QTEST_MAIN(TestTraceExport)

@@ -62,6 +62,7 @@ public:
     // Each returns false with `error` set (when given) if the file could not be written whole.
     static bool writePng(QWidget& view, const QString& path, QString* error);
     static bool writeCsv(const Trace& trace, int bitRate, const QString& path, QString* error);
+    // (The sheet's scope is a TraceView: a QApplication must exist.)
     static bool writePdf(const Sheet& sheet, const QString& path, QString* error);
 };
 
