@@ -1,7 +1,7 @@
 // The "Trame sur le bus" window on the real main window: opened by its button, by F2 and from the
 // keyboard without changing the main window; following a dial drag, the light switch and a change
 // of mock-up live, its field values always those of the main window's read-outs; its cursor from
-// the pointer and the keys; the bit rate; "Copier"; what assistive tools read.
+// the pointer and the keys; the bit rate; "Copier"; the files it saves; what assistive tools read.
 
 #include <QtTest>
 
@@ -12,8 +12,11 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include "app/busframelink.h"
+#include "sim/lightingcircuit.h"
+#include "ui/trace/traceexport.h"
 #include "ui/trace/traceview.h"
 #include "ui/trace/tracewindow.h"
 #include "windowfixture.h"
@@ -86,6 +89,7 @@ private slots:
     void followsTheSwitchAndTheMockupChange();
     void cursorFromThePointerAndTheKeys();
     void bitRateAndCopy();
+    void savesTheFrameInFront();
     void readByAssistiveTools();
     void closingTheMainWindowEndsTheProgram();
 };
@@ -274,8 +278,9 @@ void TestBusFrame::bitRateAndCopy()
     ui::TraceWindow& w = *busWindow(f);
 
     // The sensor frame at -45°: 101 bits, 9 of them stuff bits; 2, 4 or 8 µs a bit.
-    QCOMPARE(w.countsText(), QStringLiteral("101 bits dans la trame, dont 9 bits de bourrage, + 3 bits d'intertrame ; "
-                                            "durée de la trame 202 µs à 500 kbit/s (un bit : 2 µs)"));
+    QCOMPARE(w.countsText(),
+             QStringLiteral("101 bits dans la trame, dont 9 bits de bourrage, + 3 bits d'intertrame ; "
+                            "durée de la trame 202 µs à 500 kbit/s (un bit : 2 µs)"));
     QCOMPARE(w.bitRateButtons().size(), 3);
     QCOMPARE(w.bitRateButtons()[0]->text(), QString("125 kbit/s"));
     QVERIFY(w.bitRateButtons()[2]->isChecked());
@@ -295,6 +300,56 @@ void TestBusFrame::bitRateAndCopy()
     QVERIFY(copied.contains(QStringLiteral("\nDonnée 1\t11111[0]110\tFE\tbits 21 à 29\n")));
     QVERIFY(copied.contains(QStringLiteral("\nCRC\t00[1]0011110010000\t0790\tbits 76 à 91\n")));
     QVERIFY(copied.contains(QStringLiteral("404 µs à 250 kbit/s")));
+}
+
+// The frame in front saved as the window shows it; every frame of the two mock-ups makes a lab
+// sheet of one page, its table filled or blank.
+void TestBusFrame::savesTheFrameInFront()
+{
+    WindowFixture f;
+    QVERIFY(f.show());
+    f.form->widget<ui::Dial>(Widget::rotationvolant)->setValue(-45);
+    QVERIFY(openWithF2(f));
+    ui::TraceWindow& w = *busWindow(f);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString error;
+    QVERIFY2(w.saveTo(dir.filePath("trame.csv"), ui::TraceExport::Format::csv, &error), qPrintable(error));
+    QFile csv(dir.filePath("trame.csv"));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(csv.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1 + 2 * 104); // the header, two rows for each of the 101 + 3 bits
+    QVERIFY(lines[0].endsWith(QStringLiteral("Temps (µs);CAN_H (V);CAN_L (V);Différence CAN_H − CAN_L (V);Bit;Champ")));
+    QCOMPARE(lines[1], QStringLiteral("0;3,5;1,5;2;1;SOF"));
+    // The identifier 305 begins 0 1: bit 2 ends dominant at 4 µs, where recessive bit 3 starts.
+    QCOMPARE(lines[4], QStringLiteral("4;3,5;1,5;2;2;Identificateur"));
+    QCOMPARE(lines[5], QStringLiteral("4;2,5;2,5;0;3;Identificateur"));
+    QVERIFY2(w.saveTo(dir.filePath("trame.png"), ui::TraceExport::Format::png, &error), qPrintable(error));
+    QCOMPARE(QImage(dir.filePath("trame.png")).size(), w.view()->size() * 2);
+
+    const auto pages = [&](const ui::Trace& trace, bool blank) {
+        ui::TraceExport::Sheet sheet;
+        sheet.title = f.form->busFrame().heading();
+        sheet.details = w.countsText();
+        sheet.trace = trace;
+        sheet.date = QDate(2025, 9, 30);
+        sheet.blankTable = blank;
+        const QString path = dir.filePath("fiche.pdf");
+        if (!ui::TraceExport::writePdf(sheet, path, nullptr))
+            return -1;
+        QFile pdf(path);
+        static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
+        return pdf.open(QIODevice::ReadOnly) ? int(QString::fromLatin1(pdf.readAll()).count(page)) : -1;
+    };
+    QList<sim::CanFrame> frames;
+    for (float angle : {-180.0f, -45.0f, 0.0f, 90.0f, 179.9f})
+        frames << sim::sensorCanFrame(angle);
+    for (std::size_t row = 0; row < sim::lightingRows.size(); ++row)
+        frames << sim::lightingCanFrame(float(row));
+    for (const sim::CanFrame& frame : frames) {
+        for (bool blank : {false, true})
+            QCOMPARE(pages(BusFrameLink::traceOf(frame), blank), 1);
+    }
 }
 
 // The field table is a table to assistive tools, row by row; the scope's cursor reading is its

@@ -19,9 +19,8 @@ bool operator==(const TraceLevel& a, const TraceLevel& b)
 
 bool Trace::operator==(const Trace& other) const
 {
-    return bits == other.bits && fields == other.fields && levels[0] == other.levels[0] &&
-           levels[1] == other.levels[1] && wireNames[0] == other.wireNames[0] &&
-           wireNames[1] == other.wireNames[1] && frameEnd == other.frameEnd;
+    return bits == other.bits && fields == other.fields && levels[0] == other.levels[0] && levels[1] == other.levels[1]
+        && wireNames[0] == other.wireNames[0] && wireNames[1] == other.wireNames[1] && frameEnd == other.frameEnd;
 }
 
 int Trace::stuffCount() const
@@ -50,6 +49,14 @@ QString Trace::fieldBits(int field, const TraceMask& mask) const
         out += bits[i].stuff && !mask.stuffBits ? QLatin1Char('[') + bit + QLatin1Char(']') : bit;
     }
     return out;
+}
+
+QString Trace::fieldPosition(int field) const
+{
+    if (field < 0 || field >= fields.size())
+        return QString();
+    const TraceField& f = fields[field];
+    return f.count == 1 ? tr("bit %1").arg(f.first + 1) : tr("bits %1 à %2").arg(f.first + 1).arg(f.first + f.count);
 }
 
 QString Trace::bitString(const TraceMask& mask) const

@@ -3,15 +3,16 @@
 // with its logic level, its field and whether the bit-stuffing rule inserted it; its fields with
 // their names and values; and the voltages of the two wires at each level.
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 
 namespace ui {
 
 struct TraceBit {
-    int level = 1;     // 0 or 1
+    int level = 1; // 0 or 1
     bool stuff = false;
-    int field = 0;     // index into Trace::fields
+    int field = 0; // index into Trace::fields
 };
 
 struct TraceField {
@@ -43,11 +44,14 @@ struct TraceMask {
 };
 
 struct Trace {
+    Q_DECLARE_TR_FUNCTIONS(ui::Trace)
+
+public:
     QList<TraceBit> bits;
     QList<TraceField> fields;
-    TraceLevel levels[2];      // for logic 0 and logic 1
+    TraceLevel levels[2]; // for logic 0 and logic 1
     QString wireNames[2] = {QStringLiteral("H"), QStringLiteral("L")};
-    int frameEnd = 0;          // bits before this index are the frame, the rest the space after it
+    int frameEnd = 0; // bits before this index are the frame, the rest the space after it
 
     bool operator==(const Trace& other) const;
 
@@ -55,6 +59,8 @@ struct Trace {
     // The field's bits, stuff bits in brackets: "0000[1]0111"; under a mask that hides the stuff
     // bits no brackets, and "?" for a field whose value it hides.
     QString fieldBits(int field, const TraceMask& mask = {}) const;
+    // Where the field lies, bits counted from 1: "bit 1", "bits 2 à 12".
+    QString fieldPosition(int field) const;
     // All bits, stuff bits in brackets, a space between fields (none where the mask hides the
     // fields).
     QString bitString(const TraceMask& mask = {}) const;

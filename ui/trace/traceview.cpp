@@ -151,6 +151,14 @@ void TraceView::setCursorBit(int bit)
     bringCursorIntoView();
 }
 
+void TraceView::setCursorShown(bool shown)
+{
+    if (shown == m_cursorShown)
+        return;
+    m_cursorShown = shown;
+    update();
+}
+
 void TraceView::bringCursorIntoView()
 {
     const double margin = std::min(bitTime(), m_span / 4);
@@ -206,9 +214,9 @@ QString TraceView::reading(const QString& hidden) const
 
 QRectF TraceView::plotRect() const
 {
-    return QRectF(QPointF(leftMargin, topMargin),
-                  QPointF(std::max(leftMargin + 1, width() - rightMargin),
-                          std::max(topMargin + 1, height() - bottomMargin)));
+    return QRectF(
+        QPointF(leftMargin, topMargin),
+        QPointF(std::max(leftMargin + 1, width() - rightMargin), std::max(topMargin + 1, height() - bottomMargin)));
 }
 
 double TraceView::xOfTime(double t) const
@@ -366,15 +374,15 @@ void TraceView::paintEvent(QPaintEvent*)
     painter.setPen(highWireColour);
     painter.drawText(QPointF(plot.left() + 6, plot.top() + metrics.ascent() + 3), m_trace.wireNames[0]);
     painter.setPen(lowWireColour);
-    painter.drawText(QPointF(plot.left() + 12 + metrics.horizontalAdvance(m_trace.wireNames[0]),
-                             plot.top() + metrics.ascent() + 3),
-                     m_trace.wireNames[1]);
+    painter.drawText(
+        QPointF(plot.left() + 12 + metrics.horizontalAdvance(m_trace.wireNames[0]), plot.top() + metrics.ascent() + 3),
+        m_trace.wireNames[1]);
     painter.setPen(differenceColour);
     painter.drawText(QPointF(plot.left() + 6, plot.top() + 4 * division + metrics.ascent() + 3),
                      m_trace.wireNames[0] + QStringLiteral(" − ") + m_trace.wireNames[1]);
 
     // The cursor.
-    if (n > 0) {
+    if (n > 0 && m_cursorShown) {
         const double x = xOfTime(m_cursor);
         if (x >= plot.left() && x <= plot.right()) {
             painter.setPen(QPen(cursorColour, 0, Qt::DashLine));

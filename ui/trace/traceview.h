@@ -34,7 +34,7 @@ public:
     int bitRate() const { return m_bitRate; }
     // Keeps the view showing the same bits.
     void setBitRate(int bitsPerSecond);
-    double bitTime() const { return 1e6 / m_bitRate; }          // µs
+    double bitTime() const { return 1e6 / m_bitRate; } // µs
     double totalTime() const { return bitTime() * double(m_trace.bits.size()); }
 
     // The time window shown, in µs; kept within the trace, at least four bits wide.
@@ -52,6 +52,9 @@ public:
     int cursorBit() const;
     void setCursorTime(double microseconds);
     void setCursorBit(int bit); // at the bit's middle, brought into view
+    // Whether the cursor is drawn (a printed copy of the view may leave it out); it still reads.
+    bool cursorShown() const { return m_cursorShown; }
+    void setCursorShown(bool shown);
     // What the cursor reads, as a sentence: time, bit, field and value, stuff bit, level; what the
     // mask hides reads `hidden`.
     QString reading(const QString& hidden = QStringLiteral("?")) const;
@@ -89,6 +92,7 @@ private:
     double m_start = 0;
     double m_span = 1;
     double m_cursor = 0;
+    bool m_cursorShown = true;
     bool m_dragging = false;
     bool m_dragMoved = false;
     double m_dragX = 0;

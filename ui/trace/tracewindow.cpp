@@ -3,14 +3,23 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QButtonGroup>
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -62,6 +71,11 @@ TraceWindow::TraceWindow(const QList<int>& bitRates, QWidget* parent)
     m_copy = new QPushButton(tr("&Copier"), this);
     m_copy->setToolTip(tr("Copie la suite de bits (bits de bourrage entre crochets) et le tableau des champs dans "
                           "le presse-papiers"));
+    m_save = new QPushButton(tr("&Enregistrer…"), this);
+    m_save->setToolTip(tr("Enregistre la trame : image PNG de l'oscilloscope tel qu'il est affiché, tableau CSV pour "
+                          "tableur ou fiche de TP PDF (Ctrl+S)"));
+    m_save->setAccessibleDescription(
+        tr("Ouvre une fenêtre pour choisir le fichier et le format : image PNG, tableau CSV ou fiche de TP PDF"));
 
     m_legend = new QLabel(this);
     m_legend->setObjectName(QStringLiteral("legend"));
@@ -95,6 +109,7 @@ TraceWindow::TraceWindow(const QList<int>& bitRates, QWidget* parent)
     top->addWidget(all);
     top->addStretch(1);
     top->addWidget(m_copy);
+    top->addWidget(m_save);
 
     auto* plotArea = new QWidget(this);
     auto* plotLayout = new QVBoxLayout(plotArea);
@@ -121,7 +136,8 @@ TraceWindow::TraceWindow(const QList<int>& bitRates, QWidget* parent)
     setTabOrder(zoomIn, zoomOut);
     setTabOrder(zoomOut, all);
     setTabOrder(all, m_copy);
-    setTabOrder(m_copy, m_view);
+    setTabOrder(m_copy, m_save);
+    setTabOrder(m_save, m_view);
     setTabOrder(m_view, m_table);
 
     connect(m_rate, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
@@ -134,6 +150,7 @@ TraceWindow::TraceWindow(const QList<int>& bitRates, QWidget* parent)
     connect(zoomOut, &QPushButton::clicked, m_view, &TraceView::zoomOut);
     connect(all, &QPushButton::clicked, m_view, &TraceView::showAll);
     connect(m_copy, &QPushButton::clicked, this, &TraceWindow::copy);
+    connect(m_save, &QPushButton::clicked, this, &TraceWindow::save);
     connect(m_view, &TraceView::cursorMoved, this, &TraceWindow::followCursor);
     connect(m_table, &QTableWidget::itemSelectionChanged, this, [this] {
         const QList<QTableWidgetItem*> selected = m_table->selectedItems();
@@ -146,6 +163,8 @@ TraceWindow::TraceWindow(const QList<int>& bitRates, QWidget* parent)
     });
     auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(close, &QShortcut::activated, this, &QWidget::close);
+    auto* saveKey = new QShortcut(QKeySequence::Save, this);
+    connect(saveKey, &QShortcut::activated, this, &TraceWindow::save);
 
     if (!m_bitRates.isEmpty()) {
         m_rate->buttons().last()->setChecked(true);
@@ -273,8 +292,7 @@ void TraceWindow::fillTable()
         set(row, fieldColumn, f.name);
         set(row, bitsColumn, t.fieldBits(row, m));
         set(row, valueColumn, m.hidesValue(row) ? QStringLiteral("?") : f.value);
-        set(row, positionColumn,
-            f.count == 1 ? tr("bit %1").arg(f.first + 1) : tr("bits %1 à %2").arg(f.first + 1).arg(f.first + f.count));
+        set(row, positionColumn, t.fieldPosition(row));
     }
     // The columns keep their widths while the cells are hidden: the table does not move.
     if (!m.fieldTable)
@@ -316,9 +334,72 @@ QString TraceWindow::copyText() const
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-void TraceWindow::copy() const
+void TraceWindow::copy() const { QApplication::clipboard()->setText(copyText()); }
+
+bool TraceWindow::saveTo(const QString& path, Format format, QString* error)
 {
-    QApplication::clipboard()->setText(copyText());
+    switch (format) {
+    case Format::png: return TraceExport::writePng(*m_view, path, error);
+    case Format::csv: return TraceExport::writeCsv(trace(), bitRate(), path, error);
+    case Format::pdf: {
+        TraceExport::Sheet sheet;
+        sheet.title = m_heading;
+        sheet.details = countsText();
+        sheet.trace = trace();
+        sheet.bitRate = bitRate();
+        sheet.date = QDate::currentDate();
+        // A sheet made while answers are hidden is the students' own: the table for them to fill.
+        sheet.mask = mask();
+        sheet.blankTable = mask().hidesAnything();
+        return TraceExport::writePdf(sheet, path, error);
+    }
+    }
+    return false;
+}
+
+void TraceWindow::save()
+{
+    const QStringList filters = TraceExport::filters();
+    QString filter = filters.contains(m_saveFilter) ? m_saveFilter : filters.first();
+    // The name without its suffix: the filter chosen in the dialog gives it. At first in the
+    // documents folder, or the home folder where there is none.
+    QString suggested = m_savePath;
+    if (suggested.isEmpty()) {
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (!QFileInfo(folder).isDir())
+            folder = QDir::homePath();
+        suggested = QDir(folder).filePath(tr("trame"));
+    }
+    QWidget* parent = dialogParent();
+    const QString chosen = QFileDialog::getSaveFileName(parent, tr("Enregistrer la trame"), suggested,
+                                                        filters.join(QStringLiteral(";;")), &filter);
+    if (chosen.isEmpty())
+        return;
+    QString path = chosen;
+    const Format format = TraceExport::resolve(&path, filter);
+    // The dialog asked about replacing the name typed, not the one with the suffix added.
+    if (path != chosen && QFileInfo::exists(path)
+        && QMessageBox::question(
+               parent, tr("Enregistrer la trame"),
+               tr("Le fichier « %1 » existe déjà. Voulez-vous le remplacer ?").arg(QDir::toNativeSeparators(path)))
+            != QMessageBox::Yes)
+        return;
+    QString error;
+    if (!saveTo(path, format, &error)) {
+        QMessageBox::warning(parent, tr("Enregistrer la trame"), error);
+        return;
+    }
+    const QFileInfo saved(path);
+    m_savePath = saved.dir().filePath(saved.completeBaseName());
+    m_saveFilter = filters.value(int(format));
+}
+
+QWidget* TraceWindow::dialogParent()
+{
+    const QGraphicsProxyWidget* proxy = graphicsProxyWidget();
+    if (proxy && proxy->scene() && !proxy->scene()->views().isEmpty())
+        return proxy->scene()->views().first()->window();
+    return this;
 }
 
 } // namespace ui

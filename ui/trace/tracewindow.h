@@ -3,11 +3,13 @@
 // and the duration at the chosen bit rate, the oscilloscope view with its cursor reading, and the
 // table of the fields (field, bits, value, position) that a screen reader reads row by row.
 // "Copier" puts the bit string, stuff bits in brackets, and the field table on the clipboard as
-// text (tab-separated). Escape closes it.
+// text (tab-separated). "Enregistrer…" saves the trace as a PNG picture of the oscilloscope, a
+// CSV table or a PDF lab sheet, through a save dialog. Escape closes it.
 
 #include <QWidget>
 
 #include "ui/trace/trace.h"
+#include "ui/trace/traceexport.h"
 
 class QButtonGroup;
 class QHBoxLayout;
@@ -48,18 +50,31 @@ public:
     QString copyText() const;
     void copy() const;
 
+    using Format = TraceExport::Format;
+    // Writes the trace to `path` in `format`, without asking anything: the PNG is the
+    // oscilloscope as shown, the PDF lab sheet has the heading, the counts and the filled table.
+    // False, with a French sentence in `error`, when the file could not be written; a file
+    // already there is then left as it was.
+    bool saveTo(const QString& path, Format format, QString* error = nullptr);
+    // Asks where and in which format with a save dialog, saves, and says what went wrong.
+    void save();
+
     TraceView* view() const { return m_view; }
     QTableWidget* fieldTable() const { return m_table; }
     QLabel* reading() const { return m_reading; }
     // One radio button a bit rate, in the order given.
     QList<QRadioButton*> bitRateButtons() const;
     QPushButton* copyButton() const { return m_copy; }
+    QPushButton* saveButton() const { return m_save; }
 
 private:
     void updateCounts();
     void updateLegend();
     void fillTable();
     void followCursor();
+    // What dialogs are shown over: the window on the screen, the host's when this one is shown
+    // scaled inside another (a dialog parented to this one would be drawn inside the host too).
+    QWidget* dialogParent();
 
     QList<int> m_bitRates;
     QString m_heading;
@@ -69,6 +84,10 @@ private:
     QHBoxLayout* m_tools = nullptr;
     QButtonGroup* m_rate = nullptr;
     QPushButton* m_copy = nullptr;
+    QPushButton* m_save = nullptr;
+    // Where the last file was saved and in which format, offered again by the next dialog.
+    QString m_savePath;
+    QString m_saveFilter;
     TraceView* m_view = nullptr;
     QLabel* m_reading = nullptr;
     QTableWidget* m_table = nullptr;
