@@ -109,16 +109,18 @@ void ExerciseMode::setOn(bool on)
     m_revealed = false;
     apply();
     if (on) {
-        if (!m_panel) {
+        const bool first = !m_panel;
+        if (first)
             m_panel = new ExercisePanel(*this, &m_form);
-            // Beside the window where the screen has room, rather than over the 3D view.
-            m_panel->adjustSize();
+        m_panel->show();
+        if (first) {
+            // Beside the window where the screen has room, rather than over the 3D view (a window
+            // manager places a dialog as it is shown: moved after).
             const QRect frame = m_form.frameGeometry();
             const QRect room = m_form.screen()->availableGeometry();
-            if (frame.right() + 1 + m_panel->width() <= room.right())
+            if (frame.right() + 1 + m_panel->frameGeometry().width() <= room.right())
                 m_panel->move(frame.right() + 1, frame.top());
         }
-        m_panel->show();
         m_panel->raise();
         m_panel->activateWindow();
     } else if (m_panel) {

@@ -1,14 +1,14 @@
 #include "app/exercisepanel.h"
 
 #include <QCheckBox>
-#include <QComboBox>
+#include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "app/designtext.h"
@@ -36,34 +36,54 @@ ExercisePanel::ExercisePanel(ExerciseMode& mode, QWidget* parent)
                    this);
     intro->setWordWrap(true);
 
-    const auto group = [this](const QString& title, const auto& answers) {
-        auto* box = new QGroupBox(title, this);
-        auto* layout = new QVBoxLayout(box);
+    // Headings over plain rows rather than group boxes, which screen readers announce as panels.
+    const auto heading = [this](const QString& text) {
+        auto* label = new QLabel(text, this);
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+        return label;
+    };
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(intro);
+    const auto group = [&](const QString& title, const auto& answers) {
+        layout->addSpacing(6);
+        layout->addWidget(heading(title));
         for (Answer a : answers) {
-            auto* check = new QCheckBox(ExerciseMode::answerName(a), box);
+            auto* check = new QCheckBox(ExerciseMode::answerName(a), this);
             m_answers[std::size_t(a)] = check;
             layout->addWidget(check);
             connect(check, &QCheckBox::toggled, this, [this, a](bool on) { m_mode.setChosen(a, on); });
         }
-        return box;
     };
-    QGroupBox* mainGroup = group(tr("Masquer dans la fenêtre principale"), mainWindowAnswers);
-    QGroupBox* busGroup = group(tr("Masquer dans la fenêtre Trame sur le bus"), busWindowAnswers);
+    group(tr("Masquer dans la fenêtre principale"), mainWindowAnswers);
+    group(tr("Masquer dans la fenêtre Trame sur le bus"), busWindowAnswers);
 
-    auto* targetGroup = new QGroupBox(tr("Objectif à atteindre"), this);
-    m_kind = new QComboBox(targetGroup);
-    m_kind->addItem(tr("Angle du volant (par exemple -45°)"), int(sim::TargetKind::angle));
-    m_kind->addItem(tr("Position du commodo (0 à 3 ou son nom)"), int(sim::TargetKind::position));
-    m_kind->addItem(tr("Trame en hexadécimal (par exemple 305 FE3E0007DB00)"), int(sim::TargetKind::frame));
-    m_text = new QLineEdit(targetGroup);
+    layout->addSpacing(6);
+    layout->addWidget(heading(tr("Objectif à atteindre")));
+    m_kind = new QButtonGroup(this);
+    const struct {
+        sim::TargetKind kind;
+        QString text;
+    } kinds[] = {
+        {sim::TargetKind::angle, tr("A&ngle du volant (par exemple -45°)")},
+        {sim::TargetKind::position, tr("&Position du commodo (0 à 3 ou son nom, par exemple feux de route)")},
+        {sim::TargetKind::frame, tr("&Trame en hexadécimal (par exemple 305 FE3E0007DB00)")},
+    };
+    for (const auto& k : kinds) {
+        auto* button = new QRadioButton(k.text, this);
+        m_kind->addButton(button, int(k.kind));
+        layout->addWidget(button);
+    }
+    targetKindButton(sim::TargetKind::angle)->setChecked(true);
+    m_text = new QLineEdit(this);
     m_text->setClearButtonEnabled(true);
-    m_set = new QPushButton(tr("&Fixer l'objectif"), targetGroup);
-    m_clear = new QPushButton(tr("&Effacer l'objectif"), targetGroup);
-    m_message = new QLabel(targetGroup);
+    m_set = new QPushButton(tr("&Fixer l'objectif"), this);
+    m_clear = new QPushButton(tr("&Effacer l'objectif"), this);
+    m_message = new QLabel(this);
     m_message->setWordWrap(true);
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* targetForm = new QFormLayout(targetGroup);
-    targetForm->addRow(tr("&Type :"), m_kind);
+    auto* targetForm = new QFormLayout;
     targetForm->addRow(tr("&Valeur :"), m_text);
     auto* targetButtons = new QHBoxLayout;
     targetButtons->addWidget(m_set);
@@ -71,6 +91,7 @@ ExercisePanel::ExercisePanel(ExerciseMode& mode, QWidget* parent)
     targetButtons->addStretch(1);
     targetForm->addRow(targetButtons);
     targetForm->addRow(m_message);
+    layout->addLayout(targetForm);
 
     m_reveal = new QPushButton(tr("&Corrigé"), this);
     m_reveal->setCheckable(true);
@@ -81,11 +102,7 @@ ExercisePanel::ExercisePanel(ExerciseMode& mode, QWidget* parent)
     buttons->addButton(m_reveal, QDialogButtonBox::ActionRole);
     buttons->addButton(m_quit, QDialogButtonBox::ActionRole);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(intro);
-    layout->addWidget(mainGroup);
-    layout->addWidget(busGroup);
-    layout->addWidget(targetGroup);
+    layout->addSpacing(6);
     layout->addWidget(buttons);
 
     connect(m_set, &QPushButton::clicked, this, &ExercisePanel::applyTarget);
@@ -101,9 +118,16 @@ ExercisePanel::ExercisePanel(ExerciseMode& mode, QWidget* parent)
     follow();
 }
 
+QRadioButton* ExercisePanel::targetKindButton(sim::TargetKind kind) const
+{
+    return static_cast<QRadioButton*>(m_kind->button(int(kind)));
+}
+
+void ExercisePanel::setTargetKind(sim::TargetKind kind) { targetKindButton(kind)->setChecked(true); }
+
 bool ExercisePanel::applyTarget()
 {
-    const auto kind = sim::TargetKind(m_kind->currentData().toInt());
+    const auto kind = sim::TargetKind(m_kind->checkedId());
     const std::optional<QString> refused = m_mode.setTarget(kind, m_text->text());
     if (refused) {
         m_message->setText(*refused);

@@ -8,8 +8,9 @@
 
 #include "app/exercisemode.h"
 
+class QButtonGroup;
 class QCheckBox;
-class QComboBox;
+class QRadioButton;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -22,7 +23,9 @@ public:
     explicit ExercisePanel(ExerciseMode& mode, QWidget* parent = nullptr);
 
     QCheckBox* answerBox(ExerciseMode::Answer answer) const { return m_answers[std::size_t(answer)]; }
-    QComboBox* targetKind() const { return m_kind; }
+    // One button a kind of target, checked for the kind the value is read as.
+    QRadioButton* targetKindButton(sim::TargetKind kind) const;
+    void setTargetKind(sim::TargetKind kind);
     QLineEdit* targetText() const { return m_text; }
     QPushButton* setTargetButton() const { return m_set; }
     QPushButton* clearTargetButton() const { return m_clear; }
@@ -39,7 +42,7 @@ private:
 
     ExerciseMode& m_mode;
     std::array<QCheckBox*, ExerciseMode::answerCount> m_answers{};
-    QComboBox* m_kind = nullptr;
+    QButtonGroup* m_kind = nullptr;
     QLineEdit* m_text = nullptr;
     QPushButton* m_set = nullptr;
     QPushButton* m_clear = nullptr;

@@ -262,6 +262,14 @@ def main():
         step("Escape out of the menu", ["Escape"], ["Trame simplifiée", "1111110000000"])
         step("Tab goes on from the bits", ["Tab"], ["État des feux"])
 
+        # Exercise mode: the teacher's panel, a target reached at once, then the hidden read-out.
+        step("F3 opens exercise mode's panel", ["F3"], ["Mode exercice"])
+        step("the target's kind: a switch position", ["alt+p"], ["Position du commodo"])
+        step("the target: the switch off, reached at once", ["alt+v", "0", "Return"], ["Atteint"])
+        step("Escape closes the panel", ["Escape"], ["État des feux"])
+        step("Shift+Tab to the bits, hidden", ["shift+Tab"], ["Trame simplifiée", "lecture seule", "masqué"],
+             absent=["1111110000000"])
+
         said = [t for _, t in heard]
         check(not any("désélectionné" in t or "unselected" in t or "selection removed" in t for t in said),
               "leaving the read-outs never says that a selection went")

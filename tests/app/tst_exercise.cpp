@@ -8,7 +8,6 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -265,7 +264,7 @@ void TestExercise::targets()
     auto* dial = f.form->widget<ui::Dial>(Widget::rotationvolant);
 
     // An angle.
-    panel->targetKind()->setCurrentIndex(0);
+    panel->setTargetKind(sim::TargetKind::angle);
     panel->targetText()->setText(QStringLiteral("−45°"));
     QVERIFY(panel->applyTarget());
     QVERIFY(!mode.isTargetReached());
@@ -278,7 +277,7 @@ void TestExercise::targets()
     QVERIFY(!mode.status()->text().contains(QStringLiteral("Atteint")));
 
     // A frame in hex, reached in the other mock-up with the switch.
-    panel->targetKind()->setCurrentIndex(2);
+    panel->setTargetKind(sim::TargetKind::frame);
     panel->targetText()->setText(QStringLiteral("094 8000100000"));
     QVERIFY(panel->applyTarget());
     QVERIFY(!mode.isTargetReached());
@@ -290,7 +289,7 @@ void TestExercise::targets()
     QCOMPARE(mode.status()->text(), QString("Objectif : 094 8000100000\nAtteint"));
 
     // A position, not yet reached; cleared, the status says only the mode.
-    panel->targetKind()->setCurrentIndex(1);
+    panel->setTargetKind(sim::TargetKind::position);
     panel->targetText()->setText(QStringLiteral("feux de route"));
     QVERIFY(panel->applyTarget());
     QCOMPARE(mode.status()->text(), QString("Objectif : Feux de route"));
@@ -306,11 +305,11 @@ void TestExercise::refusedTargetSaysWhyAndKeepsTheLast()
     ExerciseMode& mode = f.form->exercise();
     mode.setOn(true);
     ExercisePanel* panel = mode.panel();
-    panel->targetKind()->setCurrentIndex(0);
+    panel->setTargetKind(sim::TargetKind::angle);
     panel->targetText()->setText(QStringLiteral("90"));
     QVERIFY(panel->applyTarget());
 
-    panel->targetKind()->setCurrentIndex(2);
+    panel->setTargetKind(sim::TargetKind::frame);
     panel->targetText()->setText(QStringLiteral("305 FE3F0007DB00")); // -44.9°: no whole degree
     QVERIFY(!panel->applyTarget());
     QVERIFY2(panel->targetMessage()->text().contains(QStringLiteral("Aucun angle du volant")),

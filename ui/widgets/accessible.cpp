@@ -409,7 +409,7 @@ public:
             .arg(font.bold() ? QStringLiteral("bold") : QStringLiteral("normal"));
     }
 
-    int cursorPosition() const override { return box()->cursorPosition(); }
+    int cursorPosition() const override { return box()->isMasked() ? 0 : box()->cursorPosition(); }
     void setCursorPosition(int position) override
     {
         if (operable(widget()))
