@@ -31,13 +31,18 @@ public:
     // Shows the window, or brings it to the front, with the current frame.
     void open();
 
-    // Puts the button at the right end of the top band, clear of the mock-up choice.
-    void layoutButton();
+    // Puts the button at the right end of the top band, clear of the mock-up choice and of
+    // `roomOnTheLeft` pixels kept free on its left (for the zoom's button).
+    void layoutButton(int roomOnTheLeft = 0);
 
     // The frame of the mock-up in front, and what the window is given for it.
     sim::CanFrame currentFrame() const;
     QString heading() const;
     static ui::Trace traceOf(const sim::CanFrame& frame);
+
+signals:
+    // The window was just made (at its first opening), before it is shown.
+    void windowCreated(ui::TraceWindow* window);
 
 private:
     // The button's caption and the window's title.

@@ -28,6 +28,7 @@ class ScreenBand;
 } // namespace ui
 struct Unit2Scene;
 class BusFrameLink;
+class ProjectorZoom;
 class WindowComponents;
 
 // The main window class of the design, a 3D form.
@@ -75,6 +76,10 @@ public:
     const Unit2Scene& scene3D() const { return *m_scene; }
     // The "Trame sur le bus" window, its button and its key.
     BusFrameLink& busFrame() const { return *m_busFrame; }
+    // The zoom of both windows for a projector, its button and its keys.
+    ProjectorZoom& projectorZoom() const { return *m_projectorZoom; }
+    // The band pictures the widgets show: those for the display's ratio times the zoom.
+    const unit2::Pictures& pictures() const { return *m_pictures; }
     ui::Node* node(sim::Node n) const;
     ui::Node* model(sim::Model m) const;
     const ui::Material* material(sim::Material m) const;
@@ -94,6 +99,8 @@ private:
     void announceChanges();
     void layoutBands();
     void setLayer3D1RotationX(float degrees);
+    // The band pictures for the display's ratio at the current zoom.
+    void takePicturesForZoom();
 
     std::unique_ptr<WindowComponents> m_components;
     unit2::Widgets m_widgets{};
@@ -105,5 +112,7 @@ private:
     std::array<ui::BitmapAnimation*, sim::bitmapAnimationCount> m_bitmapAnimations{};
     std::array<ui::PropertyLink*, sim::dialLinks.size()> m_links{};
     BusFrameLink* m_busFrame = nullptr;
+    ProjectorZoom* m_projectorZoom = nullptr;
+    const unit2::Pictures* m_pictures = &unit2::pictures();
     ui::ChangeAnnouncer* m_changeAnnouncer = nullptr;
 };

@@ -1,7 +1,8 @@
 // The window draws right after every change: a state reached by the user's path (pointer over
 // the mock-up switch, a drag of the dial, a resize back from a huge window, the reset of the
 // wheel) shows on the screen exactly as a full redraw of that same state does, with no picture
-// cached by the bands or the scene. CTest also runs it at display scales 1.5 and 2.
+// cached by the bands or the scene. CTest also runs it at display scales 1.5 and 2, and at the
+// projector zooms of 150 % and 200 %.
 
 #include <QtTest>
 
@@ -101,9 +102,9 @@ void TestRedraw::pointerOverTheMockupSwitch()
     WindowFixture f;
     QVERIFY(f.show());
     for (int i = 0; i < hovers; ++i) {
-        f.move(QPoint(628, 25));
+        f.move(f.fromClient(QPoint(628, 25)));
         afterNextFrame(f);
-        f.move(QPoint(950, 200));
+        f.move(f.fromClient(QPoint(950, 200)));
         afterNextFrame(f);
     }
     compareWithFullRedraw(f, afterNextFrame(f), "after the pointer's visits");
@@ -115,7 +116,7 @@ void TestRedraw::mockupSwitchChecked()
     WindowFixture f;
     QVERIFY(f.show());
     f.click(f.centreOf(Widget::choixeclairage));
-    f.move(QPoint(950, 200));
+    f.move(f.fromClient(QPoint(950, 200)));
     f.finishAnimations();
     compareWithFullRedraw(f, afterNextFrame(f), "after the switch");
 }
@@ -172,13 +173,15 @@ void TestRedraw::resetWheelAsAtStart()
     dragSteeringDial(f, path);
     f.click(f.centreOf(Widget::boutonvolant));
     QCOMPARE(f.form->widget<ui::Dial>(Widget::rotationvolant)->value(), 0.0f);
-    f.move(QPoint(950, 200)); // away from the button, as before the first frame of the fresh one
+    f.move(f.fromClient(QPoint(950, 200))); // away from the button, as before the first frame of the fresh one
     const QImage reset = afterNextFrame(f);
     compareWithFullRedraw(f, reset, "after the reset");
 
     // The scene between the bands: the wheel, the dashboard.
     const qreal ratio = f.form->devicePixelRatioF();
-    const QRect scene = QRectF(0, 50 * ratio, f.viewport()->width() * ratio, (f.viewport()->height() - 190) * ratio)
+    const qreal zoom = f.form->zoom();
+    const QRect scene = QRectF(0, 50 * zoom * ratio, f.viewport()->width() * ratio,
+                               (f.viewport()->height() - 190 * zoom) * ratio)
                             .toAlignedRect()
                             .intersected(onScreen(f, reset));
     const imagecompare::Difference d = imagecompare::compare(reset, fresh.copy(scene), scene);
