@@ -84,7 +84,6 @@ ProjectorZoom::ProjectorZoom(TForm2& form)
     addShortcuts(&form);
     connect(&form.busFrame(), &BusFrameLink::windowCreated, this, &ProjectorZoom::wireBusWindow);
     m_button->setText(caption(m_zoom));
-    m_button->setAccessibleName(caption(m_zoom));
     m_stepActions.first()->setChecked(true);
     layoutButtons();
 }
@@ -113,9 +112,8 @@ int ProjectorZoom::setZoom(int percent)
         window->setZoom(reached);
         resizeBusWindow(factor);
     }
+    // The button's name to a screen reader too: a new caption is announced as a new name.
     m_button->setText(caption(reached));
-    // Read from the button by a screen reader; changing it tells assistive tools.
-    m_button->setAccessibleName(caption(reached));
     for (QAction* action : std::as_const(m_stepActions))
         action->setChecked(action->data().toInt() == reached);
     emit zoomChanged(reached);

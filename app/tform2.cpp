@@ -237,7 +237,7 @@ void TForm2::takePicturesForZoom()
         a.setStartValue(start);
         a.setStopValue(stop);
         auto* shown = widget<ui::Picture>(name == sim::Animation::animationcroisement ? Widget::temoincroisement
-                                                                                       : Widget::temoinroute);
+                                                                                      : Widget::temoinroute);
         if (!a.isRunning() && !shown->picture().isNull())
             shown->setPicture(ui::BitmapAnimation::crossFade(start, stop, 1));
     };

@@ -890,8 +890,9 @@ void TestAccessibility::dialsAndResetFromTheKeyboard()
         f.keyClick(Qt::Key_Tab);
         visited << focused(f);
     }
-    QCOMPARE(visited, QStringList({"choixcapteur", "choixeclairage", "boutontrame", "hexa", "Edit1", "angle",
-                                   "boutonvolant", "rotationvolant", "rotationtableaudebord", "choixcapteur"}));
+    QCOMPARE(visited,
+             QStringList({"choixcapteur", "choixeclairage", "boutontrame", "hexa", "Edit1", "angle", "boutonvolant",
+                          "rotationvolant", "rotationtableaudebord", "choixcapteur"}));
     QTest::keyClick(f.form->windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
     QCOMPARE(focused(f), QString("rotationtableaudebord"));
     QTest::keyClick(f.form->windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
@@ -978,8 +979,7 @@ void TestAccessibility::pointerOnlyControlsFollowTheAssistiveTechnology()
     }
     QAccessible::setActive(true);
     QVERIFY(!reached);
-    QCOMPARE(visited,
-             QStringList({"choixcapteur", "choixeclairage", "boutontrame", "hexa", "Edit1", "angle"}));
+    QCOMPARE(visited, QStringList({"choixcapteur", "choixeclairage", "boutontrame", "hexa", "Edit1", "angle"}));
     QVERIFY(dial->focusPolicy() & Qt::TabFocus);
     QVERIFY(f.widget(Widget::boutonvolant)->focusPolicy() & Qt::TabFocus);
 }

@@ -525,8 +525,8 @@ bool Session::slideWithKeys()
 }
 
 // A point of `band` where no operable widget lies, within a pixel either way: anywhere in the
-// band, on a label or on a panel. The top band's button that opens the bus window is operable
-// too.
+// band, on a label or on a panel. The top band's buttons that open the bus window and the zoom's
+// menu are operable too.
 QPoint Session::inertPoint(Widget band)
 {
     const QRect area = bandArea(band);
@@ -541,11 +541,12 @@ QPoint Session::inertPoint(Widget band)
             panels.push_back(d.name);
     }
     const QWidget* busButton = m_f.form->busFrame().button();
+    const QWidget* zoomButton = m_f.form->projectorZoom().button();
     const auto clear = [&](QPoint p) {
         for (QPoint q : {p, p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)}) {
             if (operable(sim::designOf(frontmost(band, q)).kind))
                 return false;
-            if (band == Widget::Layer3D2 && busButton->geometry().contains(q))
+            if (band == Widget::Layer3D2 && (busButton->geometry().contains(q) || zoomButton->geometry().contains(q)))
                 return false;
         }
         return true;

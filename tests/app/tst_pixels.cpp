@@ -181,8 +181,8 @@ void TestPixels::framesOfReadoutsAndPanels()
         {"right", {size.width() - 0.5, mid.y()}, {1, 0}},
     };
     for (const auto& edge : edges) {
-        const QPointF centre = QPointF(f.onScreen(widget, edge.inner.toPoint()))
-            + (edge.inner - edge.inner.toPoint()) * f.form->zoom();
+        const QPointF centre =
+            QPointF(f.onScreen(widget, edge.inner.toPoint())) + (edge.inner - edge.inner.toPoint()) * f.form->zoom();
         int best = 255;
         for (qreal step = -1.5; step <= 1.5; step += 0.25)
             best = std::min(best, distance(at(shot, centre + edge.across * step, ratio(f)), frame));
@@ -254,13 +254,14 @@ void TestPixels::resetButtonPixelForPixel()
         }
     }
     QVERIFY(compared > picture.width() * picture.height() / 2);
-    QVERIFY2(mismatches == 0, qPrintable(QStringLiteral("%1 of %2 pixels differ by more than 2; the largest "
-                                                        "difference is %3, at (%4, %5) of the picture")
-                                             .arg(mismatches)
-                                             .arg(compared)
-                                             .arg(largest)
-                                             .arg(where.x())
-                                             .arg(where.y())));
+    QVERIFY2(mismatches == 0,
+             qPrintable(QStringLiteral("%1 of %2 pixels differ by more than 2; the largest "
+                                       "difference is %3, at (%4, %5) of the picture")
+                            .arg(mismatches)
+                            .arg(compared)
+                            .arg(largest)
+                            .arg(where.x())
+                            .arg(where.y())));
 }
 
 QTEST_MAIN(TestPixels)

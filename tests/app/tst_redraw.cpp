@@ -48,7 +48,8 @@ QRect onScreen(const WindowFixture& f, const QImage& shot)
     const qreal ratio = f.form->devicePixelRatioF();
     const QRect screen = f.form->screen()->geometry();
     const QPoint corner = f.form->mapToGlobal(QPoint(0, 0));
-    const QSize visible(int((screen.right() + 1 - corner.x()) * ratio), int((screen.bottom() + 1 - corner.y()) * ratio));
+    const QSize visible(int((screen.right() + 1 - corner.x()) * ratio),
+                        int((screen.bottom() + 1 - corner.y()) * ratio));
     return shot.rect().intersected(QRect(QPoint(0, 0), visible));
 }
 
@@ -59,8 +60,10 @@ void compareWithFullRedraw(WindowFixture& f, const QImage& shot, const char* wha
     QCOMPARE(again.size(), shot.size());
     const QRect area = onScreen(f, shot);
     const imagecompare::Difference d = imagecompare::compare(shot, again.copy(area), area);
-    QVERIFY2(d.within({0, 0}), qPrintable(QStringLiteral("%1: the screen differs from a full redraw: %2")
-                                              .arg(QLatin1String(what), d.describe())));
+    QVERIFY2(
+        d.within({0, 0}),
+        qPrintable(
+            QStringLiteral("%1: the screen differs from a full redraw: %2").arg(QLatin1String(what), d.describe())));
 }
 
 // A drag of the steering dial through `values` (degrees), one pointer move each.
@@ -180,13 +183,13 @@ void TestRedraw::resetWheelAsAtStart()
     // The scene between the bands: the wheel, the dashboard.
     const qreal ratio = f.form->devicePixelRatioF();
     const qreal zoom = f.form->zoom();
-    const QRect scene = QRectF(0, 50 * zoom * ratio, f.viewport()->width() * ratio,
-                               (f.viewport()->height() - 190 * zoom) * ratio)
-                            .toAlignedRect()
-                            .intersected(onScreen(f, reset));
+    const QRect scene =
+        QRectF(0, 50 * zoom * ratio, f.viewport()->width() * ratio, (f.viewport()->height() - 190 * zoom) * ratio)
+            .toAlignedRect()
+            .intersected(onScreen(f, reset));
     const imagecompare::Difference d = imagecompare::compare(reset, fresh.copy(scene), scene);
-    QVERIFY2(d.within({0, 0}), qPrintable(QStringLiteral("the reset wheel differs from the wheel at start: %1")
-                                              .arg(d.describe())));
+    QVERIFY2(d.within({0, 0}),
+             qPrintable(QStringLiteral("the reset wheel differs from the wheel at start: %1").arg(d.describe())));
 }
 
 QTEST_MAIN(TestRedraw)

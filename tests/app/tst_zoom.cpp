@@ -11,12 +11,14 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QOpenGLWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 
 #include <cmath>
 
@@ -180,12 +182,13 @@ void TestZoom::windowAndBandsAtEachStep()
     };
     for (qsizetype i = 0; i < widgets.size(); ++i) {
         const QRect now = screenRect(f.widget(widgets[i]));
-        QVERIFY2(near(now, scaled(before[i])), qPrintable(QStringLiteral("%1: %2,%3 %4x%5")
-                                                              .arg(f.widget(widgets[i])->objectName())
-                                                              .arg(now.x())
-                                                              .arg(now.y())
-                                                              .arg(now.width())
-                                                              .arg(now.height())));
+        QVERIFY2(near(now, scaled(before[i])),
+                 qPrintable(QStringLiteral("%1: %2,%3 %4x%5")
+                                .arg(f.widget(widgets[i])->objectName())
+                                .arg(now.x())
+                                .arg(now.y())
+                                .arg(now.width())
+                                .arg(now.height())));
     }
     // The bus window's button keeps its place in the band; the zoom's button lies left of it.
     QVERIFY(near(screenRect(f.form->busFrame().button()), scaled(busButtonBefore)));
@@ -247,8 +250,9 @@ void TestZoom::pointerThroughTheTurnedBand()
     const QPointF local = QRectF(radio->rect()).center();
     const QPointF expected = projected(design, local + radio->pos(), x) * (step / 100.0);
     const QPoint p = f.onScreen(Widget::tramesimplifie, local);
-    QVERIFY2((QPointF(p) - expected).manhattanLength() <= 1.5,
-             qPrintable(QStringLiteral("%1,%2 against %3,%4").arg(p.x()).arg(p.y()).arg(expected.x()).arg(expected.y())));
+    QVERIFY2(
+        (QPointF(p) - expected).manhattanLength() <= 1.5,
+        qPrintable(QStringLiteral("%1,%2 against %3,%4").arg(p.x()).arg(p.y()).arg(expected.x()).arg(expected.y())));
     f.click(p);
     QVERIFY(radio->isChecked());
     QVERIFY(f.form->floatAnimation(sim::Animation::rotationpanneau).isRunning());
@@ -326,10 +330,10 @@ void TestZoom::textDrawnAtTheZoomedResolution()
 
     if (step == 100)
         return;
-    const QImage blurred = renderedAt(f.form->devicePixelRatioF())
-                               .scaled(QSizeF(band->size() * scale).toSize(), Qt::IgnoreAspectRatio,
-                                       Qt::SmoothTransformation)
-                               .copy(QRect(QPoint(0, 0), pixels));
+    const QImage blurred =
+        renderedAt(f.form->devicePixelRatioF())
+            .scaled(QSizeF(band->size() * scale).toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .copy(QRect(QPoint(0, 0), pixels));
     const imagecompare::Difference scaledUp = imagecompare::compare(shot, blurred, QRect(QPoint(0, 0), pixels));
     qInfo("against the band drawn at %g device pixels a unit and scaled up: %s", f.form->devicePixelRatioF(),
           qPrintable(scaledUp.describe()));
@@ -364,8 +368,8 @@ void TestZoom::keysAndMenu()
     QPushButton* button = zoom.button();
     QCOMPARE(button->text(), QString("Zoom 125 %"));
     // The button's bottom-left corner on the screen, through the band and the zoom.
-    const QPoint below = f.viewport()->mapToGlobal(
-        f.form->mapFromScene(button->window()->graphicsProxyWidget()->sceneTransform().map(
+    const QPoint below =
+        f.viewport()->mapToGlobal(f.form->mapFromScene(button->window()->graphicsProxyWidget()->sceneTransform().map(
             QPointF(button->mapTo(button->window(), QPoint(0, 0))) + QPointF(0, button->height()))));
     const QStringList entries = menuOpenedBy([&] { f.click(seenCentre(f, button)); }, "150 %");
     QCOMPARE(entries, QStringList({"100 %", "125 %", "150 %", "175 %", "200 %", "-", "Zoom avant", "Zoom arrière"}));
@@ -507,17 +511,20 @@ void TestZoom::busWindowDrawnLarger()
         const int traceWidth = lineThickness(image, x, int(plot.top() * r), int(plot.center().y() * r), [](QColor c) {
             return c.red() > 200 && c.green() > 170 && c.blue() < 120;
         });
-        return std::tuple{metrics.height(), plot.left(), traceWidth, w->reading()->sizeHint().height()};
+        // The table's headers, whose font the platform's theme may set apart.
+        const qreal header = QFontMetricsF(w->fieldTable()->horizontalHeader()->font()).height();
+        return std::tuple{metrics.height(), plot.left(), traceWidth, w->reading()->sizeHint().height(), header};
     };
-    const auto [text1, left1, trace1, reading1] = measure();
+    const auto [text1, left1, trace1, reading1, header1] = measure();
     // 200 %, or what the screen holds.
     const double z = f.form->projectorZoom().setZoom(200) / 100.0;
-    const auto [text2, left2, trace2, reading2] = measure();
+    const auto [text2, left2, trace2, reading2, header2] = measure();
     QVERIFY2(std::abs(text2 / text1 - z) < 0.1 * z, qPrintable(QString::number(text2 / text1)));
     QCOMPARE(left2, z * left1);
     QVERIFY2(trace1 >= 2 && std::abs(trace2 - z * trace1) <= 1,
              qPrintable(QStringLiteral("%1 then %2 pixels").arg(trace1).arg(trace2)));
     QVERIFY2(reading2 > 0.8 * z * reading1, qPrintable(QStringLiteral("%1 then %2").arg(reading1).arg(reading2)));
+    QVERIFY2(std::abs(header2 / header1 - z) < 0.1 * z, qPrintable(QString::number(header2 / header1)));
 }
 
 // The button and the menu have names a screen reader reads, the button's carrying the zoom; the
@@ -540,9 +547,10 @@ void TestZoom::readByAssistiveTools()
     QCOMPARE(button->text(QAccessible::Name), ProjectorZoom::caption(reached));
     const QRect seen = button->rect();
     const QPointF corner(f.viewport()->mapToGlobal(seenCentre(f, zoom.button())));
-    QVERIFY2(std::abs(seen.center().x() - corner.x()) <= 1 && std::abs(seen.center().y() - corner.y()) <= 1
-                 && std::abs(seen.width() - zoom.button()->width() * reached / 100.0) <= 1.5,
-             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(seen.x()).arg(seen.y()).arg(seen.width()).arg(seen.height())));
+    QVERIFY2(
+        std::abs(seen.center().x() - corner.x()) <= 1 && std::abs(seen.center().y() - corner.y()) <= 1
+            && std::abs(seen.width() - zoom.button()->width() * reached / 100.0) <= 1.5,
+        qPrintable(QStringLiteral("%1,%2 %3x%4").arg(seen.x()).arg(seen.y()).arg(seen.width()).arg(seen.height())));
     QVERIFY(button->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
 
     f.keyClick(Qt::Key_F2);
@@ -550,7 +558,8 @@ void TestZoom::readByAssistiveTools()
     QVERIFY(w);
     // The box is labelled by its caption (on Linux its name is its value, as for any box).
     QStringList labels;
-    for (const auto& [label, relation] : QAccessible::queryAccessibleInterface(w->zoomBox())->relations(QAccessible::Label))
+    for (const auto& [label, relation] :
+         QAccessible::queryAccessibleInterface(w->zoomBox())->relations(QAccessible::Label))
         labels << label->text(QAccessible::Name);
     QCOMPARE(labels, QStringList({"Zoom de l'affichage :"}));
 }

@@ -129,7 +129,8 @@ bool Form3D::fitsAtZoom(qreal zoom) const
         return true;
     const QSize frame = frameGeometry().size() - size();
     const QSize available = screen->availableGeometry().size();
-    return client.width() + frame.width() <= available.width() && client.height() + frame.height() <= available.height();
+    return client.width() + frame.width() <= available.width()
+        && client.height() + frame.height() <= available.height();
 }
 
 void Form3D::keepOnScreen()

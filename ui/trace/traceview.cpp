@@ -211,8 +211,9 @@ QRectF TraceView::plotRect() const
 {
     const double left = leftMargin * m_zoom;
     const double top = topMargin * m_zoom;
-    return QRectF(QPointF(left, top), QPointF(std::max(left + 1, width() - rightMargin * m_zoom),
-                                              std::max(top + 1, height() - bottomMargin * m_zoom)));
+    return QRectF(QPointF(left, top),
+                  QPointF(std::max(left + 1, width() - rightMargin * m_zoom),
+                          std::max(top + 1, height() - bottomMargin * m_zoom)));
 }
 
 double TraceView::xOfTime(double t) const

@@ -31,7 +31,7 @@ public:
     int bitRate() const { return m_bitRate; }
     // Keeps the view showing the same bits.
     void setBitRate(int bitsPerSecond);
-    double bitTime() const { return 1e6 / m_bitRate; }          // µs
+    double bitTime() const { return 1e6 / m_bitRate; } // µs
     double totalTime() const { return bitTime() * double(m_trace.bits.size()); }
 
     // The time window shown, in µs; kept within the trace, at least four bits wide.

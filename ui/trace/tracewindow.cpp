@@ -345,9 +345,6 @@ QString TraceWindow::copyText() const
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-void TraceWindow::copy() const
-{
-    QApplication::clipboard()->setText(copyText());
-}
+void TraceWindow::copy() const { QApplication::clipboard()->setText(copyText()); }
 
 } // namespace ui
