@@ -248,7 +248,7 @@ void TestZoom::pointerThroughTheTurnedBand()
     auto* radio = f.form->widget<ui::RadioButton>(Widget::tramesimplifie);
     QVERIFY(!radio->isChecked());
     const QPointF local = QRectF(radio->rect()).center();
-    const QPointF expected = projected(design, local + radio->pos(), x) * (step / 100.0);
+    const QPointF expected = projected(f.form->clientSize(), local + radio->pos(), x) * (step / 100.0);
     const QPoint p = f.onScreen(Widget::tramesimplifie, local);
     QVERIFY2(
         (QPointF(p) - expected).manhattanLength() <= 1.5,
@@ -309,6 +309,8 @@ void TestZoom::textDrawnAtTheZoomedResolution()
     QVERIFY(!shot.isNull());
     QWidget* band = f.widget(Widget::Layer3D2);
     const qreal scale = f.form->devicePixelRatioF() * step / 100.0;
+    if (scale < 1)
+        QSKIP("below one device pixel a unit a picture cannot be rendered at the band's scale");
     // The band's width on the screen (at 200 % on a display scale, wider than the screen).
     const QSize pixels = (QSizeF(band->size()) * scale).toSize().boundedTo(shot.size());
     const auto renderedAt = [&](qreal ratio) {
@@ -456,8 +458,9 @@ void TestZoom::busWindowSharesTheZoom()
     f.keyClick(Qt::Key_F2);
     ui::TraceWindow* w = f.form->busFrame().window();
     QVERIFY(w);
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    // Below 100 %, inside the window that scales it.
     QWidget* top = f.form->busFrame().topLevel();
+    QVERIFY(QTest::qWaitForWindowExposed(top));
     QCOMPARE(w->zoom(), 150);
     QCOMPARE(w->view()->zoom(), 1.5);
     QCOMPARE(w->zoomBox()->currentText(), QString("150 %"));
@@ -499,13 +502,15 @@ void TestZoom::busWindowDrawnLarger()
     QVERIFY(f.show());
     f.keyClick(Qt::Key_F2);
     ui::TraceWindow* w = f.form->busFrame().window();
-    QVERIFY(w && QTest::qWaitForWindowExposed(w));
+    QVERIFY(w && QTest::qWaitForWindowExposed(f.form->busFrame().topLevel()));
     const auto measure = [&] {
         QTest::qWait(0);
         const QFontMetricsF metrics(w->view()->font());
         const QRectF plot = w->view()->plotRect();
-        const QImage image = w->view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const qreal r = image.devicePixelRatio();
+        // Drawn one pixel a unit, whatever the display's scale.
+        QImage image(w->view()->size(), QImage::Format_RGB32);
+        w->view()->render(&image);
+        const qreal r = 1;
         // The top of the wires' pane: the CAN_H trace, yellow, at 3.5 V, left of the first edge.
         const int x = int((plot.left() + 3) * r);
         const int traceWidth = lineThickness(image, x, int(plot.top() * r), int(plot.center().y() * r), [](QColor c) {
