@@ -56,12 +56,13 @@ BusFrameLink::~BusFrameLink() = default;
 
 QString BusFrameLink::title() { return tr("Trame sur le bus"); }
 
-void BusFrameLink::layoutButton()
+void BusFrameLink::layoutButton(int roomOnTheLeft)
 {
     const QWidget* band = m_form.widget(Widget::Layer3D2);
     const QWidget* choice = m_form.widget(Widget::Panel3);
     const QSize size = m_button->sizeHint();
-    const int x = std::max(band->width() - rightMargin - size.width(), choice->geometry().right() + 1 + gapAfterChoice);
+    const int x = std::max(band->width() - rightMargin - size.width(),
+                           choice->geometry().right() + 1 + gapAfterChoice + roomOnTheLeft);
     m_button->setGeometry(x, (band->height() - size.height()) / 2, size.width(), size.height());
 }
 
@@ -155,6 +156,7 @@ void BusFrameLink::open()
         }
         if (m_exercise)
             m_exercise->attach(m_window);
+        emit windowCreated(m_window);
     }
     const sim::CanFrame frame = currentFrame();
     m_window->setTrace(traceOf(frame), heading());

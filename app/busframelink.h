@@ -32,8 +32,9 @@ public:
     // Shows the window, or brings it to the front, with the current frame.
     void open();
 
-    // Puts the button at the right end of the top band, clear of the mock-up choice.
-    void layoutButton();
+    // Puts the button at the right end of the top band, clear of the mock-up choice and of
+    // `roomOnTheLeft` pixels kept free on its left (for the zoom's button).
+    void layoutButton(int roomOnTheLeft = 0);
 
     // The exercise mode whose hidden answers the window honours; none: nothing hidden.
     void setExercise(ExerciseMode* exercise);
@@ -44,6 +45,10 @@ public:
     sim::CanFrame currentFrame() const;
     QString heading() const;
     static ui::Trace traceOf(const sim::CanFrame& frame);
+
+signals:
+    // The window was just made (at its first opening), before it is shown.
+    void windowCreated(ui::TraceWindow* window);
 
 private:
     // The button's caption and the window's title.

@@ -8,6 +8,7 @@
 #include "app/busframelink.h"
 #include "app/designtext.h"
 #include "app/exercisemode.h"
+#include "app/projectorzoom.h"
 #include "app/unit2scene.h"
 #include "app/windowcomponents.h"
 #include "sim/createhandler.h"
@@ -43,6 +44,8 @@ TForm2::TForm2(QWidget* parent, ui::AnimationClock* clock)
     setWindowTitle(tr("Simulateur de multiplexage automobile — capteur d'angle volant et circuit de signalisation"));
     setWindowIcon(QIcon(QPixmap::fromImage(unit2::pictures().dippedBeamTelltale)));
     resize(sim::clientWidth, sim::clientHeight);
+    // Every zoom shows the design's whole client area.
+    setDesignClientSize(QSize(sim::clientWidth, sim::clientHeight));
 
     // The stored design: the widgets with their stored values (silently), then the scene.
     m_widgets = unit2::createWidgets();
@@ -84,6 +87,10 @@ TForm2::TForm2(QWidget* parent, ui::AnimationClock* clock)
     tabCycle().setOrder(order);
     m_changeAnnouncer = new ui::ChangeAnnouncer(this);
     announceChanges();
+    // Its button sits left of the bus window's; it stays out of the Tab cycle (its keys are
+    // Ctrl++, Ctrl+− and Ctrl+0).
+    m_projectorZoom = new ProjectorZoom(*this);
+    connect(this, &ui::Form3D::zoomChanged, this, &TForm2::takePicturesForZoom);
 }
 
 TForm2::~TForm2()
@@ -203,7 +210,7 @@ void TForm2::tramesimplifieChange() { sim::tramesimplifieChange(*m_components); 
 
 void TForm2::layoutBands()
 {
-    const QSize client = viewport()->size();
+    const QSize client = clientSize();
     m_bottomBand->layout(client);
     m_topBand->layout(client);
     for (const sim::WidgetDesign& d : sim::storedDesign) {
@@ -214,10 +221,34 @@ void TForm2::layoutBands()
         else if (d.align == sim::Align::center)
             w->move((parentWidth - d.width) / 2, d.y); // integer division truncates toward zero
     }
-    if (m_busFrame)
+    if (m_projectorZoom)
+        m_projectorZoom->layoutButtons();
+    else if (m_busFrame)
         m_busFrame->layoutButton();
     if (m_exercise)
         m_exercise->layout();
+}
+
+void TForm2::takePicturesForZoom()
+{
+    const unit2::Pictures& chosen = unit2::pictures(devicePixelRatioF() * zoom());
+    if (&chosen == m_pictures)
+        return;
+    m_pictures = &chosen;
+    unit2::showPictures(m_widgets, chosen);
+    // The tell-tales' cross-fades: a fade in progress paints its next step from the new pictures;
+    // a finished one shows its stop picture.
+    const auto fade = [&](sim::Animation name, const QImage& start, const QImage& stop) {
+        ui::BitmapAnimation& a = bitmapAnimation(name);
+        a.setStartValue(start);
+        a.setStopValue(stop);
+        auto* shown = widget<ui::Picture>(name == sim::Animation::animationcroisement ? Widget::temoincroisement
+                                                                                      : Widget::temoinroute);
+        if (!a.isRunning() && !shown->picture().isNull())
+            shown->setPicture(ui::BitmapAnimation::crossFade(start, stop, 1));
+    };
+    fade(sim::Animation::animationcroisement, chosen.sideLightTelltale, chosen.dippedBeamTelltale);
+    fade(sim::Animation::animationroute, chosen.dippedBeamTelltale, chosen.mainBeamTelltale);
 }
 
 void TForm2::setLayer3D1RotationX(float degrees)

@@ -29,6 +29,7 @@ class ScreenBand;
 struct Unit2Scene;
 class BusFrameLink;
 class ExerciseMode;
+class ProjectorZoom;
 class WindowComponents;
 
 // The main window class of the design, a 3D form.
@@ -78,6 +79,10 @@ public:
     BusFrameLink& busFrame() const { return *m_busFrame; }
     // Exercise mode: what the students do not see, and their target.
     ExerciseMode& exercise() const { return *m_exercise; }
+    // The zoom of both windows for a projector, its button and its keys.
+    ProjectorZoom& projectorZoom() const { return *m_projectorZoom; }
+    // The band pictures the widgets show: those for the display's ratio times the zoom.
+    const unit2::Pictures& pictures() const { return *m_pictures; }
     ui::Node* node(sim::Node n) const;
     ui::Node* model(sim::Model m) const;
     const ui::Material* material(sim::Material m) const;
@@ -97,6 +102,8 @@ private:
     void announceChanges();
     void layoutBands();
     void setLayer3D1RotationX(float degrees);
+    // The band pictures for the display's ratio at the current zoom.
+    void takePicturesForZoom();
 
     std::unique_ptr<WindowComponents> m_components;
     unit2::Widgets m_widgets{};
@@ -109,5 +116,7 @@ private:
     std::array<ui::PropertyLink*, sim::dialLinks.size()> m_links{};
     BusFrameLink* m_busFrame = nullptr;
     ExerciseMode* m_exercise = nullptr;
+    ProjectorZoom* m_projectorZoom = nullptr;
+    const unit2::Pictures* m_pictures = &unit2::pictures();
     ui::ChangeAnnouncer* m_changeAnnouncer = nullptr;
 };

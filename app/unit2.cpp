@@ -60,17 +60,22 @@ Pictures loadPictures(qreal devicePixelRatio)
     };
 }
 
-const Pictures& pictures()
+const Pictures& pictures() { return pictures(qGuiApp ? qGuiApp->devicePixelRatio() : 1.0); }
+
+const Pictures& pictures(qreal scale)
 {
-    static const Pictures p = loadPictures(qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
-    return p;
+    if (scale > 1) {
+        static const Pictures large = loadPictures(2);
+        return large;
+    }
+    static const Pictures normal = loadPictures(1);
+    return normal;
 }
 
 namespace {
 
-QImage pictureOf(sim::Picture p)
+QImage pictureOf(sim::Picture p, const Pictures& all = pictures())
 {
-    const Pictures& all = pictures();
     switch (p) {
     case sim::Picture::bottomBackground: return all.bottomBackground;
     case sim::Picture::topBackground: return all.topBackground;
@@ -232,6 +237,22 @@ Widgets createWidgets()
     chainTabOrder(widgets, sim::Widget::Layer3D2);
     nameForAssistiveTools(widgets);
     return widgets;
+}
+
+void showPictures(const Widgets& widgets, const Pictures& pictures)
+{
+    for (const WidgetDesign& d : sim::storedDesign) {
+        if (d.picture == sim::Picture::none)
+            continue;
+        QWidget* w = widgets[std::size_t(d.name)];
+        const QImage picture = pictureOf(d.picture, pictures);
+        if (auto* button = qobject_cast<ui::PictureButton*>(w))
+            button->setPicture(picture);
+        else if (auto* shown = qobject_cast<ui::Picture*>(w))
+            shown->setPicture(picture);
+        else if (auto* rectangle = qobject_cast<ui::Rectangle*>(w))
+            rectangle->setFill(picture);
+    }
 }
 
 QList<QWidget*> tabCycle(const Widgets& widgets)

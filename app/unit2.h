@@ -41,6 +41,9 @@ struct Pictures {
 // For a display at `devicePixelRatio`; pictures() loads them once for the application's ratio.
 Pictures loadPictures(qreal devicePixelRatio);
 const Pictures& pictures();
+// The same, loaded once, for bands shown at `scale` device pixels a unit (the display's ratio
+// times the window's zoom): the pictures of twice the size above 1.
+const Pictures& pictures(qreal scale);
 
 // Every widget of both bands by its design name; the bands are the two root widgets, which are
 // returned without a parent.
@@ -51,5 +54,8 @@ Widgets createWidgets();
 // in its tab orders, a panel's widgets at the panel's place, then its dials and picture buttons
 // from left to right (which Tab reaches only while an assistive technology is connected).
 QList<QWidget*> tabCycle(const Widgets& widgets);
+
+// Gives the widgets that the design shows pictures in the same pictures from `pictures`.
+void showPictures(const Widgets& widgets, const Pictures& pictures);
 
 } // namespace unit2

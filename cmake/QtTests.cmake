@@ -62,3 +62,42 @@ function(add_qt_test_at_scales name)
     set_tests_properties(${name}_scale_${suffix} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
   endforeach()
 endfunction()
+
+# The command that runs the GUI test <name> on an X server of its own whose screen (3200 x 1800)
+# holds the main window at a zoom of 200 %, also at a display scale of 1.5: the tests' usual
+# screen does not. The sanitizers' settings go to the test alone, not to the X server. On Windows
+# (Wine, whose screen is set by make test-windows), and without xvfb-run, the test runs on the
+# usual display, and <environment> gets the sanitizers' settings.
+function(qt_test_on_large_screen name command environment)
+  find_program(XVFB_RUN xvfb-run)
+  if(WIN32 OR NOT XVFB_RUN)
+    set(${command} ${name} PARENT_SCOPE)
+    set(${environment} ${SANITIZER_TEST_ENVIRONMENT} PARENT_SCOPE)
+  else()
+    set(${command} ${XVFB_RUN} -a -s "-screen 0 3200x1800x24 -noreset"
+        ${CMAKE_COMMAND} -E env ${SANITIZER_TEST_ENVIRONMENT} $<TARGET_FILE:${name}> PARENT_SCOPE)
+    set(${environment} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# add_qt_test_at_zooms(<name> ZOOMS <percents...> [SCALE <factor>] [FUNCTIONS <test functions...>])
+#
+# Runs the GUI test <name> (made by add_qt_test) again with the main window at each projector
+# zoom (SIMULATEUR_TEST_ZOOM, which the window fixture reads) as the test <name>_zoom_<percent>,
+# on a large screen (see qt_test_on_large_screen); with SCALE, at that display scale too, as
+# <name>_zoom_<percent>_scale_<factor>. FUNCTIONS limits those runs to the test functions named.
+function(add_qt_test_at_zooms name)
+  cmake_parse_arguments(T "" "SCALE" "ZOOMS;FUNCTIONS" ${ARGN})
+  qt_test_on_large_screen(${name} command sanitizer)
+  foreach(zoom ${T_ZOOMS})
+    set(test ${name}_zoom_${zoom})
+    set(environment ${sanitizer} ${PLATFORM_TEST_ENVIRONMENT} ${GUI_TEST_PLATFORM} SIMULATEUR_TEST_ZOOM=${zoom})
+    if(T_SCALE)
+      string(REPLACE "." "_" suffix ${T_SCALE})
+      set(test ${test}_scale_${suffix})
+      list(APPEND environment QT_SCALE_FACTOR=${T_SCALE})
+    endif()
+    add_test(NAME ${test} COMMAND ${command} ${T_FUNCTIONS})
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
+  endforeach()
+endfunction()

@@ -20,6 +20,7 @@
 
 #include "app/busframelink.h"
 #include "app/exercisemode.h"
+#include "app/projectorzoom.h"
 #include "tests/app/windowfixture.h"
 #include "ui/form/changeannouncer.h"
 #include "ui/widgets/announcer.h"
@@ -279,6 +280,7 @@ private slots:
     void switchChangesAreSpokenWhereTheFocusIs();
     void dialChangesAreSpokenOnceTheyPause();
     void focusComesBack();
+    void zoomChangesAreSpoken();
 
 private:
     // Events are passed on only while Qt's accessibility is active, which its platform bridge
@@ -1154,6 +1156,31 @@ void TestAccessibility::focusComesBack()
     QAccessible::installUpdateHandler(nullptr);
     QTest::keyClick(f.form->windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
     QVERIFY(edit1->hasFocus());
+}
+
+// A change of the projector zoom from the keys is said as a notification, and the zoom's button
+// takes the new zoom as its name, which tools are told of; a zoom set from code says nothing.
+void TestAccessibility::zoomChangesAreSpoken()
+{
+    WindowFixture f;
+    QVERIFY(f.show());
+    if (!eventsAnnounced())
+        QSKIP("Qt's accessibility is not active: no assistive-technology bus (dbus-run-session, at-spi2-core)");
+    ui::Announcer* announcer = f.form->changeAnnouncer().announcer();
+    QPushButton* button = f.form->projectorZoom().button();
+    f.keyClick(Qt::Key_Tab);
+    announced.clear();
+    QTest::keyClick(f.form->windowHandle(), Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(f.form->projectorZoom().zoom(), 125);
+    QCOMPARE(iface(announcer)->text(QAccessible::Name), QString("Zoom 125 %"));
+    QCOMPARE(announcedFor(announcer, QAccessible::ObjectShow).size(), 1);
+    QCOMPARE(iface(button)->text(QAccessible::Name), QString("Zoom 125 %"));
+    QCOMPARE(announcedFor(button, QAccessible::NameChanged).size(), 1);
+    announced.clear();
+    f.form->projectorZoom().setZoom(100);
+    QAccessible::installUpdateHandler(nullptr);
+    QVERIFY(announcedFor(announcer, QAccessible::ObjectShow).isEmpty());
+    QCOMPARE(iface(button)->text(QAccessible::Name), QString("Zoom 100 %"));
 }
 
 QTEST_MAIN(TestAccessibility)

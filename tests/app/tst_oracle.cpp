@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "app/busframelink.h"
+#include "app/exercisemode.h"
 #include "sim/headlessform.h"
 #include "sim/storeddesign.h"
 #include "ui/anim/bitmapanimation.h"
@@ -525,8 +526,8 @@ bool Session::slideWithKeys()
 }
 
 // A point of `band` where no operable widget lies, within a pixel either way: anywhere in the
-// band, on a label or on a panel. The top band's button that opens the bus window is operable
-// too.
+// band, on a label or on a panel. The top band's buttons that open the bus window, the zoom's
+// menu and exercise mode are operable too.
 QPoint Session::inertPoint(Widget band)
 {
     const QRect area = bandArea(band);
@@ -541,11 +542,15 @@ QPoint Session::inertPoint(Widget band)
             panels.push_back(d.name);
     }
     const QWidget* busButton = m_f.form->busFrame().button();
+    const QWidget* zoomButton = m_f.form->projectorZoom().button();
+    const QWidget* exerciseButton = m_f.form->exercise().button();
     const auto clear = [&](QPoint p) {
         for (QPoint q : {p, p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)}) {
             if (operable(sim::designOf(frontmost(band, q)).kind))
                 return false;
-            if (band == Widget::Layer3D2 && busButton->geometry().contains(q))
+            if (band == Widget::Layer3D2
+                && (busButton->geometry().contains(q) || zoomButton->geometry().contains(q)
+                    || exerciseButton->geometry().contains(q)))
                 return false;
         }
         return true;
@@ -737,6 +742,22 @@ bool Session::resizeAndBack()
     m_f.form->activateWindow();
     if (!QTest::qWaitForWindowActive(m_f.form.get()))
         return fail(QStringLiteral("the window did not become active again"));
+    // After the unmapping the window can stay the focus window while the widgets' side has no
+    // active window (seen after a press on a band's background): asking again changes nothing.
+    // The user's click would make the window manager move the focus; here another window takes
+    // it and gives it back.
+    if (!m_f.form->isActiveWindow()) {
+        QWidget other;
+        other.resize(10, 10);
+        other.show();
+        other.activateWindow();
+        if (!QTest::qWaitForWindowActive(&other))
+            return fail(QStringLiteral("another window could not take the focus"));
+        other.hide();
+        m_f.form->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_f.form.get()) || !m_f.form->isActiveWindow())
+            return fail(QStringLiteral("the window did not become active again"));
+    }
     return agree(QStringLiteral("back"));
 }
 

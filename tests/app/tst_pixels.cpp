@@ -1,7 +1,9 @@
 // What the screen shows: the white 3D view between the bands, the band pictures pixel for pixel
 // (repeated beyond 1024 px), the wheel in front at start, and the lamps that the switch lights.
-// CTest also runs it at display scales (QT_SCALE_FACTOR) of 0.5, 0.75, 1.5 and 2: positions are
-// device-independent pixels, read on the screen at the window's device pixel ratio.
+// CTest also runs it at display scales (QT_SCALE_FACTOR) of 0.5, 0.75, 1.5 and 2, and at the
+// projector zooms of 150 % and 200 % (also at 200 % on a display scale of 1.5): positions are the
+// client area's units, seen on the viewport through the zoom, then read on the screen at the
+// window's device pixel ratio.
 
 #include <QtTest>
 
@@ -54,9 +56,10 @@ void TestPixels::whiteBetweenTheBands()
     QVERIFY(f.show());
     const QImage shot = f.screen();
     for (QPoint p : {QPoint(20, 60), QPoint(1000, 380), QPoint(100, 300), QPoint(950, 100)}) {
-        if ((p * ratio(f)).x() >= visibleWidth(f, shot))
+        const QPoint seen = f.fromClient(p);
+        if ((seen * ratio(f)).x() >= visibleWidth(f, shot))
             continue;
-        QCOMPARE(QColor(at(shot, p, ratio(f))).name(), QColor(Qt::white).name());
+        QCOMPARE(QColor(at(shot, seen, ratio(f))).name(), QColor(Qt::white).name());
     }
 }
 
@@ -74,7 +77,7 @@ void TestPixels::bandPicturesPixelForPixel()
     QFETCH(int, width);
     WindowFixture f;
     QVERIFY(f.show());
-    if (ratio(f) != 1)
+    if (ratio(f) != 1 || f.form->zoom() != 1)
         QSKIP("the pictures are drawn one pixel per pixel at 100 % only");
     f.form->resize(width, 527);
     QTRY_COMPARE(f.viewport()->width(), width);
@@ -101,7 +104,7 @@ void TestPixels::wheelInFrontAtStart()
 {
     WindowFixture f;
     QVERIFY(f.show());
-    const QColor hub = QColor(at(f.screen(), QPoint(512, 232), ratio(f)));
+    const QColor hub = QColor(at(f.screen(), f.fromClient(QPoint(512, 232)), ratio(f)));
     QVERIFY2(hub.red() > hub.green() && hub.green() > hub.blue() && hub.blue() < 0.85 * hub.red(),
              qPrintable(hub.name()));
 }
@@ -121,8 +124,9 @@ void TestPixels::lampsLitByTheSwitch()
 
     const auto lamps = [&] {
         const QImage shot = f.screen();
-        return QList<QColor>{QColor(at(shot, QPoint(468, 232), ratio(f))), QColor(at(shot, QPoint(572, 232), ratio(f))),
-                             QColor(at(shot, QPoint(664, 232), ratio(f)))};
+        return QList<QColor>{QColor(at(shot, f.fromClient(QPoint(468, 232)), ratio(f))),
+                             QColor(at(shot, f.fromClient(QPoint(572, 232)), ratio(f))),
+                             QColor(at(shot, f.fromClient(QPoint(664, 232)), ratio(f)))};
     };
     const auto lit = [](const QColor& c) { return c.red() >= 250 && c.green() >= 250 && c.blue() < 140; };
     const auto unlit = [](const QColor& c) { return c.red() >= 250 && c.green() >= 250 && c.blue() >= 170; };
@@ -177,7 +181,8 @@ void TestPixels::framesOfReadoutsAndPanels()
         {"right", {size.width() - 0.5, mid.y()}, {1, 0}},
     };
     for (const auto& edge : edges) {
-        const QPointF centre = QPointF(f.onScreen(widget, edge.inner.toPoint())) + (edge.inner - edge.inner.toPoint());
+        const QPointF centre =
+            QPointF(f.onScreen(widget, edge.inner.toPoint())) + (edge.inner - edge.inner.toPoint()) * f.form->zoom();
         int best = 255;
         for (qreal step = -1.5; step <= 1.5; step += 0.25)
             best = std::min(best, distance(at(shot, centre + edge.across * step, ratio(f)), frame));
@@ -203,8 +208,8 @@ void TestPixels::drawnWhereHit()
     QTRY_VERIFY(f.widget(Widget::hexa)->hasFocus());
 
     const QSize device(visibleWidth(f, shot), shot.height());
-    const QRgb topRow = unit2::pictures().topBackground.pixel(0, 0);
-    const QImage& bottom = unit2::pictures().bottomBackground;
+    const QRgb topRow = f.form->pictures().topBackground.pixel(0, 0);
+    const QImage& bottom = f.form->pictures().bottomBackground;
     const QRgb bottomRow = bottom.pixel(bottom.width() - 1, bottom.height() - 1);
     QVERIFY2(distance(shot.pixel(device.width() / 20, 0), topRow) <= 6, qPrintable(QColor(shot.pixel(5, 0)).name()));
     // Below 100 % the band's picture is scaled down with the stripes.
@@ -218,14 +223,14 @@ void TestPixels::drawnWhereHit()
 }
 
 // The reset button shows its picture pixel for pixel at 100 % and, from its @2x picture, at
-// 200 %: the lettering as sharp as the display allows.
+// 200 % (a display scale or a zoom): the lettering as sharp as the display allows.
 void TestPixels::resetButtonPixelForPixel()
 {
     WindowFixture f;
     QVERIFY(f.show());
     const qreal r = ratio(f);
-    const QImage picture = unit2::pictures().resetButton;
-    if (r != picture.devicePixelRatio())
+    const QImage picture = f.form->pictures().resetButton;
+    if (r * f.form->zoom() != picture.devicePixelRatio())
         QSKIP("the reset button's pictures are drawn for 100 % and 200 %");
     const QImage shot = f.screen();
     const QPoint corner = (QPointF(f.onScreen(Widget::boutonvolant, {0, 2})) * r).toPoint();
@@ -249,13 +254,14 @@ void TestPixels::resetButtonPixelForPixel()
         }
     }
     QVERIFY(compared > picture.width() * picture.height() / 2);
-    QVERIFY2(mismatches == 0, qPrintable(QStringLiteral("%1 of %2 pixels differ by more than 2; the largest "
-                                                        "difference is %3, at (%4, %5) of the picture")
-                                             .arg(mismatches)
-                                             .arg(compared)
-                                             .arg(largest)
-                                             .arg(where.x())
-                                             .arg(where.y())));
+    QVERIFY2(mismatches == 0,
+             qPrintable(QStringLiteral("%1 of %2 pixels differ by more than 2; the largest "
+                                       "difference is %3, at (%4, %5) of the picture")
+                            .arg(mismatches)
+                            .arg(compared)
+                            .arg(largest)
+                            .arg(where.x())
+                            .arg(where.y())));
 }
 
 QTEST_MAIN(TestPixels)

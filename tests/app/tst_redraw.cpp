@@ -1,7 +1,8 @@
 // The window draws right after every change: a state reached by the user's path (pointer over
 // the mock-up switch, a drag of the dial, a resize back from a huge window, the reset of the
 // wheel) shows on the screen exactly as a full redraw of that same state does, with no picture
-// cached by the bands or the scene. CTest also runs it at display scales 1.5 and 2.
+// cached by the bands or the scene. CTest also runs it at display scales 1.5 and 2, and at the
+// projector zooms of 150 % and 200 %.
 
 #include <QtTest>
 
@@ -47,7 +48,8 @@ QRect onScreen(const WindowFixture& f, const QImage& shot)
     const qreal ratio = f.form->devicePixelRatioF();
     const QRect screen = f.form->screen()->geometry();
     const QPoint corner = f.form->mapToGlobal(QPoint(0, 0));
-    const QSize visible(int((screen.right() + 1 - corner.x()) * ratio), int((screen.bottom() + 1 - corner.y()) * ratio));
+    const QSize visible(int((screen.right() + 1 - corner.x()) * ratio),
+                        int((screen.bottom() + 1 - corner.y()) * ratio));
     return shot.rect().intersected(QRect(QPoint(0, 0), visible));
 }
 
@@ -58,8 +60,10 @@ void compareWithFullRedraw(WindowFixture& f, const QImage& shot, const char* wha
     QCOMPARE(again.size(), shot.size());
     const QRect area = onScreen(f, shot);
     const imagecompare::Difference d = imagecompare::compare(shot, again.copy(area), area);
-    QVERIFY2(d.within({0, 0}), qPrintable(QStringLiteral("%1: the screen differs from a full redraw: %2")
-                                              .arg(QLatin1String(what), d.describe())));
+    QVERIFY2(
+        d.within({0, 0}),
+        qPrintable(
+            QStringLiteral("%1: the screen differs from a full redraw: %2").arg(QLatin1String(what), d.describe())));
 }
 
 // A drag of the steering dial through `values` (degrees), one pointer move each.
@@ -101,9 +105,9 @@ void TestRedraw::pointerOverTheMockupSwitch()
     WindowFixture f;
     QVERIFY(f.show());
     for (int i = 0; i < hovers; ++i) {
-        f.move(QPoint(628, 25));
+        f.move(f.fromClient(QPoint(628, 25)));
         afterNextFrame(f);
-        f.move(QPoint(950, 200));
+        f.move(f.fromClient(QPoint(950, 200)));
         afterNextFrame(f);
     }
     compareWithFullRedraw(f, afterNextFrame(f), "after the pointer's visits");
@@ -115,7 +119,7 @@ void TestRedraw::mockupSwitchChecked()
     WindowFixture f;
     QVERIFY(f.show());
     f.click(f.centreOf(Widget::choixeclairage));
-    f.move(QPoint(950, 200));
+    f.move(f.fromClient(QPoint(950, 200)));
     f.finishAnimations();
     compareWithFullRedraw(f, afterNextFrame(f), "after the switch");
 }
@@ -172,18 +176,20 @@ void TestRedraw::resetWheelAsAtStart()
     dragSteeringDial(f, path);
     f.click(f.centreOf(Widget::boutonvolant));
     QCOMPARE(f.form->widget<ui::Dial>(Widget::rotationvolant)->value(), 0.0f);
-    f.move(QPoint(950, 200)); // away from the button, as before the first frame of the fresh one
+    f.move(f.fromClient(QPoint(950, 200))); // away from the button, as before the first frame of the fresh one
     const QImage reset = afterNextFrame(f);
     compareWithFullRedraw(f, reset, "after the reset");
 
     // The scene between the bands: the wheel, the dashboard.
     const qreal ratio = f.form->devicePixelRatioF();
-    const QRect scene = QRectF(0, 50 * ratio, f.viewport()->width() * ratio, (f.viewport()->height() - 190) * ratio)
-                            .toAlignedRect()
-                            .intersected(onScreen(f, reset));
+    const qreal zoom = f.form->zoom();
+    const QRect scene =
+        QRectF(0, 50 * zoom * ratio, f.viewport()->width() * ratio, (f.viewport()->height() - 190 * zoom) * ratio)
+            .toAlignedRect()
+            .intersected(onScreen(f, reset));
     const imagecompare::Difference d = imagecompare::compare(reset, fresh.copy(scene), scene);
-    QVERIFY2(d.within({0, 0}), qPrintable(QStringLiteral("the reset wheel differs from the wheel at start: %1")
-                                              .arg(d.describe())));
+    QVERIFY2(d.within({0, 0}),
+             qPrintable(QStringLiteral("the reset wheel differs from the wheel at start: %1").arg(d.describe())));
 }
 
 QTEST_MAIN(TestRedraw)

@@ -1,7 +1,9 @@
 #pragma once
 // The real window for end-to-end tests: created with its own animation clock whose time the test
 // moves, shown on the X server, driven with the pointer through the window system, and read
-// back from the screen.
+// back from the screen. With SIMULATEUR_TEST_ZOOM set (a step in percent, e.g. 150), which CTest
+// sets for the runs of add_qt_test_at_zooms, the window is shown at that projector zoom, and
+// show() fails if the screen cannot hold it.
 
 #include <QApplication>
 #include <QGraphicsProxyWidget>
@@ -18,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/projectorzoom.h"
 #include "app/tform2.h"
 #include "sim/headlessform.h"
 #include "sim/storeddesign.h"
@@ -43,6 +46,11 @@ struct WindowFixture {
 
     bool show()
     {
+        const int zoom = testZoom();
+        if (zoom != 100 && form->projectorZoom().setZoom(zoom) != zoom) {
+            qWarning("The screen cannot hold the window at the zoom of %d %%", zoom);
+            return false;
+        }
         form->show();
         form->activateWindow();
         return QTest::qWaitForWindowExposed(form.get()) && QTest::qWaitForWindowActive(form.get());
@@ -83,6 +91,17 @@ struct WindowFixture {
         return inBand - QPointF(target->mapTo(band, QPoint(0, 0)));
     }
     QPoint centreOf(sim::Widget w) const { return onScreen(w, QRectF(widget(w)->rect()).center()); }
+    // Where a point of the client area, in its unscaled units (the design's pixels), is on the
+    // viewport: the same point unless the window is zoomed.
+    QPoint fromClient(QPointF p) const { return form->mapFromScene(p); }
+
+    // The zoom the tests run at, in percent: SIMULATEUR_TEST_ZOOM, 100 when unset.
+    static int testZoom()
+    {
+        bool ok = false;
+        const int zoom = qEnvironmentVariableIntValue("SIMULATEUR_TEST_ZOOM", &ok);
+        return ok ? zoom : 100;
+    }
 
     // Pointer actions on the view's viewport, in viewport coordinates.
     QWidget* viewport() const { return form->viewport(); }

@@ -15,6 +15,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QWindow>
 #include <QSurfaceFormat>
 #include <QTimer>
@@ -87,6 +88,70 @@ void Form3D::setMaximumPixels(const QSize& pixels)
         // Another screen may have another pixel ratio.
         connect(windowHandle(), &QWindow::screenChanged, this, &Form3D::takeLimitAgain, Qt::UniqueConnection);
     }
+}
+
+void Form3D::setZoom(qreal zoom)
+{
+    if (!(zoom > 0) || zoom == m_zoom)
+        return;
+    // The viewport covers the whole widget (no frame, no scroll bars), and is laid out only once
+    // shown: the widget's size is the client area's.
+    const QSizeF units = QSizeF(size()) / m_zoom;
+    m_zoom = zoom;
+    setTransform(QTransform::fromScale(zoom, zoom));
+    const bool sized = isWindow() && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (sized) {
+        resize(QSize(qRound(qRound(units.width()) * zoom), qRound(qRound(units.height()) * zoom))
+                   .boundedTo(maximumSize()));
+        keepOnScreen();
+    }
+    // Whether the window system has answered the resize yet or not: the scene and the bands
+    // follow the viewport as it is now, and again at its resize.
+    fitSceneToViewport();
+    emit zoomChanged(zoom);
+}
+
+QSize Form3D::clientSize() const
+{
+    const QSize pixels = viewport()->size();
+    return QSize(qRound(pixels.width() / m_zoom), qRound(pixels.height() / m_zoom));
+}
+
+bool Form3D::fitsAtZoom(qreal zoom) const
+{
+    const QSize units = m_designClient.isEmpty() ? clientSize() : m_designClient;
+    const QSize client(qRound(units.width() * zoom), qRound(units.height() * zoom));
+    // The GL driver's limit (setMaximumPixels) holds whatever the screen.
+    if (client.width() > maximumWidth() || client.height() > maximumHeight())
+        return false;
+    const QScreen* screen = this->screen();
+    if (!isWindow() || !screen)
+        return true;
+    const QSize frame = frameGeometry().size() - size();
+    const QSize available = screen->availableGeometry().size();
+    return client.width() + frame.width() <= available.width()
+        && client.height() + frame.height() <= available.height();
+}
+
+void Form3D::keepOnScreen()
+{
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    QPoint corner = frame.topLeft();
+    corner.setX(std::max(available.left(), std::min(corner.x(), available.right() + 1 - frame.width())));
+    corner.setY(std::max(available.top(), std::min(corner.y(), available.bottom() + 1 - frame.height())));
+    if (corner != frame.topLeft())
+        move(corner);
+}
+
+void Form3D::fitSceneToViewport()
+{
+    const QSizeF pixels = viewport()->size();
+    m_scene->setSceneRect(QRectF(QPointF(0, 0), pixels / m_zoom));
+    emit clientResized(clientSize());
 }
 
 void Form3D::takeLimitAgain()
@@ -227,9 +292,7 @@ QList<QRect> Form3D::itemPixels(const QSize& pixels) const
 void Form3D::resizeEvent(QResizeEvent* event)
 {
     QGraphicsView::resizeEvent(event);
-    const QSize size = viewport()->size();
-    m_scene->setSceneRect(QRectF(QPointF(0, 0), QSizeF(size)));
-    emit clientResized(size);
+    fitSceneToViewport();
 }
 
 bool Form3D::eventFilter(QObject* watched, QEvent* event)

@@ -26,8 +26,10 @@ class Node;
 // A window area that shows a 3D scene with 2D items over it. The view's viewport is an OpenGL
 // widget (one sample, 24-bit depth); the scene, multisampled in a framebuffer of its own, is
 // drawn as the background of a graphics scene that always covers the viewport exactly, so items
-// added to graphicsScene() sit on top in viewport pixels and take the pointer where they are;
-// the 3D scene itself takes none.
+// added to graphicsScene() sit on top and take the pointer where they are; the 3D scene itself
+// takes none. The form can be zoomed: the graphics scene is then shown at the zoom times its
+// size, while the items, the scene rect and the client size stay in unscaled units, and the 3D
+// scene is drawn at the viewport's full size.
 class Form3D : public QGraphicsView
 {
     Q_OBJECT
@@ -48,6 +50,22 @@ public:
     // in it that the tree reports redraws the view (a material's own settings are not
     // reported: materials are not changed once in use).
     void setSceneRoot(Node* root);
+
+    // The zoom (1 at 100 %): the view shows the graphics scene `zoom` times as large. A window
+    // that is neither maximised nor full screen keeps its client size in unscaled units, so its
+    // viewport grows or shrinks by the change of zoom (moved back onto its screen if it no
+    // longer lies there); otherwise the client size in units is what the viewport holds.
+    qreal zoom() const { return m_zoom; }
+    void setZoom(qreal zoom);
+    // The client area in unscaled units: the viewport's size divided by the zoom, rounded; the
+    // graphics scene covers exactly the viewport divided by the zoom.
+    QSize clientSize() const;
+    // The client area, in unscaled units, that the window must show whole at any zoom it takes
+    // (the design's); empty, the client size at the time of asking.
+    void setDesignClientSize(const QSize& units) { m_designClient = units; }
+    // Whether the window shows the design's client area whole at `zoom` on its screen (the
+    // screen's available area, with the window's frame) and within its maximum size.
+    bool fitsAtZoom(qreal zoom) const;
 
     CameraRig& camera() { return m_camera; }
     const CameraRig& camera() const { return m_camera; }
@@ -75,8 +93,11 @@ public:
     const TabCycle& tabCycle() const { return m_tabCycle; }
 
 signals:
-    // The viewport (the client area) has a new size; the graphics scene already matches it.
+    // The client area has a new size in unscaled units (clientSize()), by a resize or a zoom;
+    // the graphics scene already matches it.
     void clientResized(QSize size);
+    // The zoom changed (setZoom()); the client area was laid out again before.
+    void zoomChanged(qreal zoom);
 
 protected:
     bool event(QEvent* event) override;
@@ -89,6 +110,10 @@ protected:
 private:
     // Tells assistive tools again which widget of the Tab cycle holds the focus, if one does.
     void announceFocus();
+    // The scene rect for the viewport's size and the zoom; tells of the client size.
+    void fitSceneToViewport();
+    // Keeps a top-level window whole on its screen's available area, where it can.
+    void keepOnScreen();
     void releaseGl();
     // Sets the maximum size again for the current native window and its screen's pixel ratio.
     void takeLimitAgain();
@@ -116,6 +141,8 @@ private:
     int m_sceneDrawings = 0;
     TabCycle m_tabCycle;
     QSize m_maximumPixels;
+    qreal m_zoom = 1;
+    QSize m_designClient;
 };
 
 } // namespace ui

@@ -33,16 +33,20 @@ constexpr double restTolerance = 1.0 / 64;
 // Qt's own caches place their pictures on whole device-independent pixels with a margin of one
 // such pixel, so at a fractional device pixel ratio the picture lands between device pixels
 // and its frames blur away; and QPainter applies no ratio below 1, so below 100 % they are
-// drawn at the wrong size. At those ratios the proxy keeps its own picture of the band, made
-// at the view's ratio and drawn on whole device pixels at rest, through the turn otherwise.
+// drawn at the wrong size. Under a zoomed view, Qt's cache in the band's own pixels would be
+// drawn through the turn scaled up, its text blurred. In those cases the proxy keeps its own
+// picture of the band, made at the device pixels the view shows it with (the view's ratio
+// times its zoom) and drawn on whole device pixels at rest, through the turn otherwise.
 class ScreenBand::Proxy : public QGraphicsProxyWidget
 {
 public:
-    void setOwnCache(bool on)
+    // `zoom`: the view's scale of the graphics scene.
+    void setOwnCache(bool on, qreal zoom)
     {
-        if (m_ownCache == on)
+        if (m_ownCache == on && m_zoom == zoom)
             return;
         m_ownCache = on;
+        m_zoom = zoom;
         m_picture = QImage();
         update();
     }
@@ -131,29 +135,38 @@ private:
     {
         if (!widget() || !widget()->isVisible())
             return;
-        // Below a ratio of 1 the picture is made in device pixels (see paint()).
+        // One band pixel is `scale` device pixels, of which the painter on the view applies
+        // `flatScale` itself. The widgets paint into the picture as on a display of that scale
+        // (styles and pictures choose their resolution by it), below a scale of 1 in device
+        // pixels (see paint()). Drawn, the picture has the view's ratio (from 1 up).
         const qreal pictureRatio = std::max(1.0, ratio);
+        const qreal scale = ratio * m_zoom;
+        const qreal flatScale = scale / pictureRatio;
         const QSizeF size = rect().size();
-        const QSize pixels(int(std::ceil(size.width() * ratio - 1e-6)), int(std::ceil(size.height() * ratio - 1e-6)));
+        const QSize pixels(int(std::ceil(size.width() * scale - 1e-6)), int(std::ceil(size.height() * scale - 1e-6)));
         if (pixels.isEmpty())
             return;
-        if (m_dirty || m_picture.size() != pixels || m_pictureRatio != ratio) {
+        if (m_dirty || m_picture.size() != pixels || m_pictureScale != scale) {
             m_dirty = false;
-            m_pictureRatio = ratio;
+            m_pictureScale = scale;
             if (m_picture.size() != pixels)
                 m_picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-            m_picture.setDevicePixelRatio(pictureRatio);
+            const qreal paintRatio = std::max(1.0, scale);
+            m_picture.setDevicePixelRatio(paintRatio);
             m_picture.fill(Qt::transparent);
-            QPainter picturePainter(&m_picture);
-            if (ratio < 1)
-                picturePainter.scale(ratio, ratio);
-            QStyleOptionGraphicsItem whole(*option);
-            whole.exposedRect = rect();
-            paintWidgets(&picturePainter, &whole, nullptr);
+            {
+                QPainter picturePainter(&m_picture);
+                if (scale < 1)
+                    picturePainter.scale(scale, scale);
+                QStyleOptionGraphicsItem whole(*option);
+                whole.exposedRect = rect();
+                paintWidgets(&picturePainter, &whole, nullptr);
+            }
+            m_picture.setDevicePixelRatio(pictureRatio);
         }
 
         const QTransform t = painter->worldTransform();
-        if (!isFlat(t)) {
+        if (!isFlat(t) || std::abs(t.m11() - flatScale) > 1e-9 * flatScale) {
             painter->drawImage(QRectF(QPointF(0, 0), size), m_picture);
             return;
         }
@@ -170,9 +183,10 @@ private:
     static constexpr QPainter::RenderHints ownHints = QPainter::TextAntialiasing;
 
     bool m_ownCache = false;
+    qreal m_zoom = 1;
     bool m_dirty = true;
     QImage m_picture;
-    qreal m_pictureRatio = 0;
+    qreal m_pictureScale = 0;
 };
 
 ScreenBand::ScreenBand(QGraphicsScene* scene, QWidget* root, Dock dock, int height, qreal z)
@@ -232,12 +246,13 @@ void ScreenBand::update()
     m_proxy->setTransform(t);
     updateFiltering();
     const QGraphicsItem::CacheMode mode = isAtRest() ? m_restCache : m_turnedCache;
-    // Qt's caches are exact only at whole device pixel ratios of 1 and more.
+    // Qt's caches are exact only at whole device pixel ratios of 1 and more, in an unzoomed view.
     const qreal ratio = viewRatio();
-    const bool whole = ratio >= 1 && ratio == std::floor(ratio);
+    const qreal zoom = viewZoom();
+    const bool whole = ratio >= 1 && ratio == std::floor(ratio) && zoom == 1;
     const bool own = mode != QGraphicsItem::NoCache && !whole;
     m_proxy->setCacheMode(own ? QGraphicsItem::NoCache : mode);
-    m_proxy->setOwnCache(own);
+    m_proxy->setOwnCache(own, zoom);
 }
 
 void ScreenBand::updateFiltering() const
@@ -260,6 +275,13 @@ qreal ScreenBand::viewRatio() const
 {
     const QList<QGraphicsView*> views = m_proxy->scene() ? m_proxy->scene()->views() : QList<QGraphicsView*>();
     return views.isEmpty() ? m_root->devicePixelRatioF() : views.first()->devicePixelRatioF();
+}
+
+qreal ScreenBand::viewZoom() const
+{
+    const QList<QGraphicsView*> views = m_proxy->scene() ? m_proxy->scene()->views() : QList<QGraphicsView*>();
+    // A view zooms by a uniform scale.
+    return views.isEmpty() ? 1.0 : views.first()->transform().m11();
 }
 
 bool ScreenBand::projection(QSize clientSize, int top, int bandHeight, const QQuaternion& orientation, QTransform* out)

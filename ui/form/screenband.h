@@ -1,9 +1,10 @@
 #pragma once
 // A band of 2D controls laid over the 3D view: a plain QWidget tree embedded in one graphics
 // proxy, docked at the top or bottom edge of the client area at a fixed height and drawn in
-// window pixels. It can be turned about its horizontal centre line; it is then drawn with the
-// screen projection (eye on the perpendicular through the centre of the client area, 30°
-// vertical field), both faces visible, and Qt maps the pointer through the turn.
+// client-area units (window pixels, unless the view zooms its scene). It can be turned about its
+// horizontal centre line; it is then drawn with the screen projection (eye on the perpendicular
+// through the centre of the client area, 30° vertical field), both faces visible, and Qt maps
+// the pointer through the turn.
 
 #include <QGraphicsItem>
 #include <QQuaternion>
@@ -46,8 +47,9 @@ public:
     // pixels and that picture is drawn through the turn (the view filters it), instead of
     // drawing every widget through the projection at every frame.
     // At a device pixel ratio that is fractional or below 1, where Qt's caches misplace the
-    // picture, either mode other than NoCache makes the band keep a picture of its own at the
-    // view's ratio instead.
+    // picture, and in a zoomed view, either mode other than NoCache makes the band keep a
+    // picture of its own at the view's ratio times its zoom instead. The modes are chosen again
+    // at each layout(), which a view's owner calls after a change of zoom.
     void setCacheModes(QGraphicsItem::CacheMode atRest, QGraphicsItem::CacheMode turned);
 
     // The map from band coordinates to window pixels for a band of `bandHeight` whose top edge
@@ -62,6 +64,7 @@ private:
     // Sets the views' filtering of pictures for the bands' turns (see the .cpp).
     void updateFiltering() const;
     qreal viewRatio() const;
+    qreal viewZoom() const;
 
     QWidget* m_root = nullptr;
     Proxy* m_proxy = nullptr;

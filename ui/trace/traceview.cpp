@@ -212,11 +212,28 @@ QString TraceView::reading(const QString& hidden) const
     return text;
 }
 
+void TraceView::setZoom(double zoom)
+{
+    if (!(zoom > 0) || zoom == m_zoom)
+        return;
+    m_zoom = zoom;
+    updateGeometry();
+    update();
+}
+
+QPen TraceView::line(const QColor& colour, double width, Qt::PenStyle style) const
+{
+    // Unzoomed, a hairline is the one device pixel of a cosmetic pen, as on any scope.
+    return QPen(colour, width == 0 && m_zoom == 1 ? 0 : std::max(width, 1.0) * m_zoom, style);
+}
+
 QRectF TraceView::plotRect() const
 {
-    return QRectF(
-        QPointF(leftMargin, topMargin),
-        QPointF(std::max(leftMargin + 1, width() - rightMargin), std::max(topMargin + 1, height() - bottomMargin)));
+    const double left = leftMargin * m_zoom;
+    const double top = topMargin * m_zoom;
+    return QRectF(QPointF(left, top),
+                  QPointF(std::max(left + 1, width() - rightMargin * m_zoom),
+                          std::max(top + 1, height() - bottomMargin * m_zoom)));
 }
 
 double TraceView::xOfTime(double t) const
@@ -242,25 +259,31 @@ void TraceView::paintEvent(QPaintEvent*)
     const int firstBit = std::clamp(int(std::floor(m_start / bt)), 0, std::max(0, n - 1));
     const int lastBit = std::clamp(int(std::ceil((m_start + m_span) / bt)), 0, n); // exclusive
     const QFontMetricsF metrics(font());
+    // The layout's lengths at the zoom (the font already carries it).
+    const double z = m_zoom;
+    const double fieldRowHeight = fieldRow * z;
+    const double bitRowHeight = bitRow * z;
+    const double leftWidth = leftMargin * z;
+    const double bottomHeight = bottomMargin * z;
 
     // The field strip and the bit strip over the plot, on the same time axis.
     painter.save();
     painter.setClipRect(QRectF(plot.left(), 0, plot.width(), plot.top()));
-    const double fieldTop = 4;
-    const double bitTop = fieldTop + fieldRow;
+    const double fieldTop = 4 * z;
+    const double bitTop = fieldTop + fieldRowHeight;
     const auto label = [&](const QRectF& box, const QColor& colour, QString text, const QString& shorter) {
         painter.fillRect(box, colour);
-        if (metrics.horizontalAdvance(text) > box.width() - 4)
+        if (metrics.horizontalAdvance(text) > box.width() - 4 * z)
             text = shorter;
-        const QRectF visible = box.intersected(QRectF(plot.left(), fieldTop, plot.width(), fieldRow));
-        if (metrics.horizontalAdvance(text) <= visible.width() - 4) {
+        const QRectF visible = box.intersected(QRectF(plot.left(), fieldTop, plot.width(), fieldRowHeight));
+        if (metrics.horizontalAdvance(text) <= visible.width() - 4 * z) {
             painter.setPen(textColour);
             painter.drawText(visible, Qt::AlignCenter, text);
         }
     };
     if (m_mask.fieldLabels && n > 0) {
         // One box over the whole trace: not even where the fields start shows.
-        label(QRectF(xOfTime(0), fieldTop, xOfTime(n * bt) - xOfTime(0), fieldRow - 2), fieldColours[0],
+        label(QRectF(xOfTime(0), fieldTop, xOfTime(n * bt) - xOfTime(0), fieldRowHeight - 2 * z), fieldColours[0],
               QStringLiteral("?"), QStringLiteral("?"));
     }
     for (int f = 0; f < m_trace.fields.size() && !m_mask.fieldLabels; ++f) {
@@ -270,17 +293,17 @@ void TraceView::paintEvent(QPaintEvent*)
         if (x1 < plot.left() || x0 > plot.right())
             continue;
         const QString value = m_mask.hidesValue(f) ? QStringLiteral("?") : field.value;
-        label(QRectF(x0, fieldTop, x1 - x0, fieldRow - 2), fieldColours[f % 2],
+        label(QRectF(x0, fieldTop, x1 - x0, fieldRowHeight - 2 * z), fieldColours[f % 2],
               field.name + (value.isEmpty() ? QString() : QStringLiteral(" ") + value),
               value.isEmpty() ? field.name : value);
     }
     for (int i = firstBit; i < lastBit; ++i) {
         const TraceBit& b = m_trace.bits[i];
-        const QRectF cell(xOfTime(i * bt), bitTop, bitWidth, bitRow - 2);
+        const QRectF cell(xOfTime(i * bt), bitTop, bitWidth, bitRowHeight - 2 * z);
         const bool stuff = b.stuff && !m_mask.stuffBits;
         if (stuff)
             painter.fillRect(cell, stuffColour);
-        if (bitWidth >= 8) {
+        if (bitWidth >= 8 * z) {
             painter.setPen(stuff ? QColor(Qt::black) : textColour);
             painter.drawText(cell, Qt::AlignCenter, QString::number(b.level));
         }
@@ -297,9 +320,8 @@ void TraceView::paintEvent(QPaintEvent*)
             painter.fillRect(QRectF(xOfTime(i * bt), plot.top(), bitWidth, plot.height()), shade);
     }
     // Bit boundaries, when bits are wide enough to tell apart.
-    if (bitWidth >= 6) {
-        QPen dotted(gridColour, 0, Qt::DotLine);
-        painter.setPen(dotted);
+    if (bitWidth >= 6 * z) {
+        painter.setPen(line(gridColour, 0, Qt::DotLine));
         for (int i = firstBit; i <= lastBit; ++i)
             painter.drawLine(QPointF(xOfTime(i * bt), plot.top()), QPointF(xOfTime(i * bt), plot.bottom()));
     }
@@ -308,44 +330,42 @@ void TraceView::paintEvent(QPaintEvent*)
     // The grid: eight divisions of 1 V, the wires above, the difference below; time lines at a
     // round step.
     const double division = plot.height() / verticalDivisions;
-    painter.setPen(QPen(gridColour, 0));
     for (int d = 0; d <= verticalDivisions; ++d) {
         const double y = plot.top() + d * division;
-        painter.setPen(QPen(d == verticalDivisions / 2 ? axisColour : gridColour, 0));
+        painter.setPen(line(d == verticalDivisions / 2 ? axisColour : gridColour));
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
     }
-    const double step = niceStep(m_span / std::max(2.0, plot.width() / 90));
+    const double step = niceStep(m_span / std::max(2.0, plot.width() / (90 * z)));
     const int decimals = decimalsFor(step);
-    painter.setPen(QPen(gridColour, 0));
     for (double t = std::ceil(m_start / step) * step; t <= m_start + m_span + step * 1e-6; t += step) {
         const double x = xOfTime(t);
-        painter.setPen(QPen(gridColour, 0));
+        painter.setPen(line(gridColour));
         painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
         painter.setPen(axisColour);
-        painter.drawText(QRectF(x - 40, plot.bottom() + 2, 80, bottomMargin - 4), Qt::AlignHCenter | Qt::AlignTop,
-                         number(t, decimals));
+        painter.drawText(QRectF(x - 40 * z, plot.bottom() + 2 * z, 80 * z, bottomHeight - 4 * z),
+                         Qt::AlignHCenter | Qt::AlignTop, number(t, decimals));
     }
-    painter.setPen(QPen(axisColour, 0));
+    painter.setPen(line(axisColour));
     painter.drawRect(plot);
     // The time base and the unit, as a scope shows them.
     painter.setPen(textColour);
-    painter.drawText(QRectF(plot.right() - 206, plot.top() + 2, 200, metrics.height() + 2),
+    painter.drawText(QRectF(plot.right() - 206 * z, plot.top() + 2 * z, 200 * z, metrics.height() + 2 * z),
                      Qt::AlignRight | Qt::AlignTop, tr("%1 µs/div ; 1 V/div").arg(number(step, decimals)));
     painter.setPen(axisColour);
-    painter.drawText(QRectF(0, plot.bottom() + 2, leftMargin - 6, bottomMargin - 4), Qt::AlignRight | Qt::AlignTop,
-                     tr("t (µs)"));
+    painter.drawText(QRectF(0, plot.bottom() + 2 * z, leftWidth - 6 * z, bottomHeight - 4 * z),
+                     Qt::AlignRight | Qt::AlignTop, tr("t (µs)"));
 
     // Volts: the wires' pane from 0 to 4 V, the difference's from -1 to 3 V.
     const auto wireY = [&](double v) { return plot.top() + (4 - v) * division; };
     const auto differenceY = [&](double v) { return plot.top() + (8 - (v + 1)) * division; };
     painter.setPen(axisColour);
     for (int v = 0; v <= 4; ++v) {
-        painter.drawText(QRectF(0, wireY(v) - 8, leftMargin - 6, 16), Qt::AlignRight | Qt::AlignVCenter,
+        painter.drawText(QRectF(0, wireY(v) - 8 * z, leftWidth - 6 * z, 16 * z), Qt::AlignRight | Qt::AlignVCenter,
                          tr("%1 V").arg(v));
     }
     for (int v = 0; v <= 2; ++v) {
-        painter.drawText(QRectF(0, differenceY(v) - 8, leftMargin - 6, 16), Qt::AlignRight | Qt::AlignVCenter,
-                         tr("%1 V").arg(v));
+        painter.drawText(QRectF(0, differenceY(v) - 8 * z, leftWidth - 6 * z, 16 * z),
+                         Qt::AlignRight | Qt::AlignVCenter, tr("%1 V").arg(v));
     }
 
     // The traces, as steps at the bit boundaries.
@@ -362,7 +382,7 @@ void TraceView::paintEvent(QPaintEvent*)
             path.lineTo(xOfTime(i * bt), y);
             path.lineTo(xOfTime((i + 1) * bt), y);
         }
-        painter.setPen(QPen(colour, 2));
+        painter.setPen(line(colour, 2));
         painter.drawPath(path);
     };
     trace([this](int i) { return levelVolts(i, true); }, wireY, highWireColour);
@@ -372,31 +392,31 @@ void TraceView::paintEvent(QPaintEvent*)
 
     // Channel names, at the top left of each pane.
     painter.setPen(highWireColour);
-    painter.drawText(QPointF(plot.left() + 6, plot.top() + metrics.ascent() + 3), m_trace.wireNames[0]);
+    painter.drawText(QPointF(plot.left() + 6 * z, plot.top() + metrics.ascent() + 3 * z), m_trace.wireNames[0]);
     painter.setPen(lowWireColour);
-    painter.drawText(
-        QPointF(plot.left() + 12 + metrics.horizontalAdvance(m_trace.wireNames[0]), plot.top() + metrics.ascent() + 3),
-        m_trace.wireNames[1]);
+    painter.drawText(QPointF(plot.left() + 12 * z + metrics.horizontalAdvance(m_trace.wireNames[0]),
+                             plot.top() + metrics.ascent() + 3 * z),
+                     m_trace.wireNames[1]);
     painter.setPen(differenceColour);
-    painter.drawText(QPointF(plot.left() + 6, plot.top() + 4 * division + metrics.ascent() + 3),
+    painter.drawText(QPointF(plot.left() + 6 * z, plot.top() + 4 * division + metrics.ascent() + 3 * z),
                      m_trace.wireNames[0] + QStringLiteral(" − ") + m_trace.wireNames[1]);
 
     // The cursor.
     if (n > 0 && m_cursorShown) {
         const double x = xOfTime(m_cursor);
         if (x >= plot.left() && x <= plot.right()) {
-            painter.setPen(QPen(cursorColour, 0, Qt::DashLine));
+            painter.setPen(line(cursorColour, 0, Qt::DashLine));
             painter.drawLine(QPointF(x, 0), QPointF(x, plot.bottom()));
             const int bit = cursorBit();
-            painter.setPen(QPen(cursorColour, 0));
+            painter.setPen(line(cursorColour));
             painter.setBrush(Qt::NoBrush);
-            painter.drawRect(QRectF(xOfTime(bit * bt), bitTop, bitWidth, bitRow - 2));
+            painter.drawRect(QRectF(xOfTime(bit * bt), bitTop, bitWidth, bitRowHeight - 2 * z));
         }
     }
     if (hasFocus()) {
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setPen(line(palette().color(QPalette::Highlight), 2));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+        painter.drawRect(QRectF(rect()).adjusted(z, z, -z, -z));
     }
 }
 

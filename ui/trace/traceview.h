@@ -9,6 +9,7 @@
 // Pointer: the cursor follows it; drag pans; the wheel zooms about the pointer (with Shift, or
 // sideways, it pans).
 
+#include <QPen>
 #include <QWidget>
 
 #include "ui/trace/trace.h"
@@ -66,8 +67,13 @@ public:
     double xOfTime(double microseconds) const;
     double timeAtX(double x) const;
 
-    QSize sizeHint() const override { return {900, 380}; }
-    QSize minimumSizeHint() const override { return {320, 220}; }
+    // The display zoom (1 at 100 %): the margins, strips and lines are drawn that many times
+    // as large; the text follows the widget's font, which the window scales with it.
+    double zoom() const { return m_zoom; }
+    void setZoom(double zoom);
+
+    QSize sizeHint() const override { return QSizeF(900 * m_zoom, 380 * m_zoom).toSize(); }
+    QSize minimumSizeHint() const override { return QSizeF(320 * m_zoom, 220 * m_zoom).toSize(); }
 
 signals:
     void cursorMoved();
@@ -85,6 +91,8 @@ private:
     void cursorChanged();
     void bringCursorIntoView();
     double levelVolts(int bit, bool highWire) const;
+    // A pen `width` pixels wide at 100 % (0: a hairline), at the zoom.
+    QPen line(const QColor& colour, double width = 0, Qt::PenStyle style = Qt::SolidLine) const;
 
     Trace m_trace;
     TraceMask m_mask;
@@ -97,6 +105,7 @@ private:
     bool m_dragMoved = false;
     double m_dragX = 0;
     double m_dragStart = 0;
+    double m_zoom = 1;
 };
 
 } // namespace ui

@@ -1,8 +1,9 @@
 #include "ui/trace/tracewindow.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QButtonGroup>
+#include <QClipboard>
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
@@ -68,6 +69,13 @@ TraceWindow::TraceWindow(const QList<int>& bitRates, QWidget* parent)
     auto* all = new QPushButton(tr("&Toute la trame"), this);
     zoomIn->setAccessibleName(tr("Zoom avant"));
     zoomOut->setAccessibleName(tr("Zoom arrière"));
+    // Hidden until the owner offers zooms.
+    m_zoomLabel = new QLabel(tr("Zoom de l'&affichage :"), this);
+    m_zoomBox = new QComboBox(this);
+    m_zoomBox->setAccessibleName(tr("Zoom de l'affichage"));
+    m_zoomLabel->setBuddy(m_zoomBox);
+    m_zoomLabel->hide();
+    m_zoomBox->hide();
     m_copy = new QPushButton(tr("&Copier"), this);
     m_copy->setToolTip(tr("Copie la suite de bits (bits de bourrage entre crochets) et le tableau des champs dans "
                           "le presse-papiers"));
@@ -108,6 +116,9 @@ TraceWindow::TraceWindow(const QList<int>& bitRates, QWidget* parent)
     top->addWidget(zoomOut);
     top->addWidget(all);
     top->addStretch(1);
+    top->addWidget(m_zoomLabel);
+    top->addWidget(m_zoomBox);
+    top->addSpacing(12);
     top->addWidget(m_copy);
     top->addWidget(m_save);
 
@@ -135,7 +146,8 @@ TraceWindow::TraceWindow(const QList<int>& bitRates, QWidget* parent)
         setTabOrder(m_rate->buttons().last(), zoomIn);
     setTabOrder(zoomIn, zoomOut);
     setTabOrder(zoomOut, all);
-    setTabOrder(all, m_copy);
+    setTabOrder(all, m_zoomBox);
+    setTabOrder(m_zoomBox, m_copy);
     setTabOrder(m_copy, m_save);
     setTabOrder(m_save, m_view);
     setTabOrder(m_view, m_table);
@@ -151,6 +163,11 @@ TraceWindow::TraceWindow(const QList<int>& bitRates, QWidget* parent)
     connect(all, &QPushButton::clicked, m_view, &TraceView::showAll);
     connect(m_copy, &QPushButton::clicked, this, &TraceWindow::copy);
     connect(m_save, &QPushButton::clicked, this, &TraceWindow::save);
+    connect(m_zoomBox, &QComboBox::activated, this, [this](int index) {
+        const QVariant percent = m_zoomBox->itemData(index);
+        if (percent.isValid())
+            emit zoomRequested(percent.toInt());
+    });
     connect(m_view, &TraceView::cursorMoved, this, &TraceWindow::followCursor);
     connect(m_table, &QTableWidget::itemSelectionChanged, this, [this] {
         const QList<QTableWidgetItem*> selected = m_table->selectedItems();
@@ -171,6 +188,63 @@ TraceWindow::TraceWindow(const QList<int>& bitRates, QWidget* parent)
         m_view->setBitRate(m_bitRates.last());
     }
     resize(1000, 720);
+
+    m_font = font();
+    // The headers may have a font of their own from the platform's theme, which the window's
+    // font does not reach.
+    m_headerFont = m_table->horizontalHeader()->font();
+    m_rowHeight = m_table->verticalHeader()->defaultSectionSize();
+    for (QBoxLayout* l : {static_cast<QBoxLayout*>(layout), static_cast<QBoxLayout*>(top)}) {
+        m_margins.append({l, l->contentsMargins()});
+        m_spacings.append({l, l->spacing()});
+    }
+}
+
+void TraceWindow::setZoomSteps(const QList<int>& percents)
+{
+    const QSignalBlocker quiet(m_zoomBox);
+    m_zoomBox->clear();
+    for (int percent : percents)
+        m_zoomBox->addItem(tr("%1 %").arg(percent), percent);
+    m_zoomBox->setCurrentIndex(m_zoomBox->findData(m_zoom));
+    m_zoomLabel->setVisible(!percents.isEmpty());
+    m_zoomBox->setVisible(!percents.isEmpty());
+}
+
+void TraceWindow::setZoom(int percent)
+{
+    if (percent <= 0)
+        return;
+    {
+        const QSignalBlocker quiet(m_zoomBox);
+        m_zoomBox->setCurrentIndex(m_zoomBox->findData(percent));
+    }
+    if (percent == m_zoom)
+        return;
+    m_zoom = percent;
+    const double z = percent / 100.0;
+    const auto scaled = [z](QFont f, double factor) {
+        if (f.pixelSize() > 0)
+            f.setPixelSize(std::max(1, int(std::lround(f.pixelSize() * factor * z))));
+        else
+            f.setPointSizeF(f.pointSizeF() * factor * z);
+        return f;
+    };
+    // The children take the window's font, all but the heading, which has its own.
+    setFont(scaled(m_font, 1));
+    QFont heading = scaled(m_font, 1.2);
+    heading.setBold(true);
+    m_headingLabel->setFont(heading);
+    m_table->horizontalHeader()->setFont(scaled(m_headerFont, 1));
+    for (const auto& [l, margins] : m_margins)
+        l->setContentsMargins(QMargins(qRound(margins.left() * z), qRound(margins.top() * z),
+                                       qRound(margins.right() * z), qRound(margins.bottom() * z)));
+    for (const auto& [l, spacing] : m_spacings)
+        l->setSpacing(qRound(spacing * z));
+    // Rows tall enough for the text.
+    m_table->verticalHeader()->setDefaultSectionSize(qRound(m_rowHeight * z));
+    m_table->resizeColumnsToContents();
+    m_view->setZoom(z);
 }
 
 const Trace& TraceWindow::trace() const { return m_view->trace(); }

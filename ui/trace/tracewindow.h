@@ -4,15 +4,24 @@
 // table of the fields (field, bits, value, position) that a screen reader reads row by row.
 // "Copier" puts the bit string, stuff bits in brackets, and the field table on the clipboard as
 // text (tab-separated). "Enregistrer…" saves the trace as a PNG picture of the oscilloscope, a
-// CSV table or a PDF lab sheet, through a save dialog. Escape closes it.
+// CSV table or a PDF lab sheet, through a save dialog. Escape closes it. A box offers display
+// zooms (for a projector) that scale the window's text and the oscilloscope's drawing; the owner
+// answers the box's requests.
 
+#include <QFont>
+#include <QList>
+#include <QMargins>
 #include <QWidget>
+
+#include <utility>
 
 #include "ui/trace/trace.h"
 #include "ui/trace/traceexport.h"
 
+class QBoxLayout;
 class QButtonGroup;
 class QHBoxLayout;
+class QComboBox;
 class QRadioButton;
 class QLabel;
 class QPushButton;
@@ -67,6 +76,19 @@ public:
     QPushButton* copyButton() const { return m_copy; }
     QPushButton* saveButton() const { return m_save; }
 
+    // The display zooms the box offers, in percent; the box is hidden until there are some.
+    void setZoomSteps(const QList<int>& percents);
+    // Draws the window at `percent` % (100 at first): its text and the oscilloscope's text,
+    // strips and lines, laid out again; the box shows the step. The window keeps its size: its
+    // owner resizes it.
+    void setZoom(int percent);
+    int zoom() const { return m_zoom; }
+    QComboBox* zoomBox() const { return m_zoomBox; }
+
+signals:
+    // The user chose `percent` in the zoom box.
+    void zoomRequested(int percent);
+
 private:
     void updateCounts();
     void updateLegend();
@@ -91,6 +113,15 @@ private:
     TraceView* m_view = nullptr;
     QLabel* m_reading = nullptr;
     QTableWidget* m_table = nullptr;
+    QComboBox* m_zoomBox = nullptr;
+    QLabel* m_zoomLabel = nullptr;
+    int m_zoom = 100;
+    // What the zoom scales, as they are at 100 %.
+    QFont m_font;
+    QFont m_headerFont;
+    QList<std::pair<QBoxLayout*, QMargins>> m_margins;
+    QList<std::pair<QBoxLayout*, int>> m_spacings;
+    int m_rowHeight = 0;
 };
 
 } // namespace ui

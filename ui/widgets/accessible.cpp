@@ -21,6 +21,7 @@
 #include <QGraphicsView>
 #include <QPointer>
 #include <QPolygonF>
+#include <QPushButton>
 #include <QVariant>
 
 #include <algorithm>
@@ -320,6 +321,45 @@ public:
     }
 };
 
+// A plain push button laid in a band (beside the bands' own widgets): Qt's own interface places
+// it by its widget's position alone, at its unscaled size and without the band's turn.
+class BandPushButtonInterface : public BandWidget
+{
+public:
+    explicit BandPushButtonInterface(QPushButton* button)
+        : BandWidget(button, QAccessible::PushButton)
+    {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString name = BandWidget::text(t);
+        if (t == QAccessible::Name && name.isEmpty()) {
+            // The caption without its mnemonic marks; a doubled mark stands for itself.
+            name = static_cast<QPushButton*>(widget())->text();
+            for (qsizetype i = 0; i < name.size(); ++i) {
+                if (name[i] == QLatin1Char('&'))
+                    name.remove(i, 1);
+            }
+        }
+        return name;
+    }
+
+    QStringList actionNames() const override
+    {
+        return operable(widget()) ? QStringList(pressAction()) << BandWidget::actionNames() : QStringList();
+    }
+
+    void doAction(const QString& name) override
+    {
+        if (!operable(widget()))
+            return;
+        if (name == pressAction())
+            static_cast<QPushButton*>(widget())->click();
+        else
+            BandWidget::doAction(name);
+    }
+};
+
 // An edit box's text as assistive tools read it: the whole text, one run of attributes over all
 // of it, and characters, words, sentences and lines around any offset (see textboundaries.h),
 // each placed on the screen through the band's turn. Qt's own line-edit interface answers some
@@ -544,6 +584,8 @@ QAccessibleInterface* bandWidgetInterface(const QString&, QObject* object)
         return new RadioButtonInterface(radio);
     if (auto* button = qobject_cast<PictureButton*>(w))
         return new PictureButtonInterface(button);
+    if (auto* button = qobject_cast<QPushButton*>(w); button && bandOf(w))
+        return new BandPushButtonInterface(button);
     if (auto* label = qobject_cast<Label*>(w))
         return new LabelInterface(label);
     if (auto* box = qobject_cast<EditBox*>(w))
