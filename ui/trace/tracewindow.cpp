@@ -271,13 +271,13 @@ void TraceWindow::addTool(QWidget* tool)
 void TraceWindow::updateLegend()
 {
     const Trace& trace = m_view->trace();
-    const QString stuff = mask().stuffBits
-                              ? QString()
-                              : tr("<span style='color:#e07000'>■</span> bit de bourrage &nbsp;&nbsp; ");
-    m_legend->setText(stuff + tr("<span style='color:#b89a00'>━</span> %1 &nbsp;&nbsp; "
-                                 "<span style='color:#1b9cc4'>━</span> %2 &nbsp;&nbsp; "
-                                 "<span style='color:#c050b8'>━</span> %1 − %2 (différence)")
-                                  .arg(trace.wireNames[0].toHtmlEscaped(), trace.wireNames[1].toHtmlEscaped()));
+    const QString stuff =
+        mask().stuffBits ? QString() : tr("<span style='color:#e07000'>■</span> bit de bourrage &nbsp;&nbsp; ");
+    m_legend->setText(stuff
+                      + tr("<span style='color:#b89a00'>━</span> %1 &nbsp;&nbsp; "
+                           "<span style='color:#1b9cc4'>━</span> %2 &nbsp;&nbsp; "
+                           "<span style='color:#c050b8'>━</span> %1 − %2 (différence)")
+                            .arg(trace.wireNames[0].toHtmlEscaped(), trace.wireNames[1].toHtmlEscaped()));
 }
 
 void TraceWindow::setTrace(const Trace& trace, const QString& heading)
