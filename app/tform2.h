@@ -11,6 +11,7 @@
 
 #include "app/unit2.h"
 #include "sim/components.h"
+#include "sim/lightingcircuit.h"
 #include "sim/storeddesign.h"
 #include "ui/form/form3d.h"
 #include "ui/scene/rotationangles.h"
@@ -27,6 +28,7 @@ class PropertyLink;
 class ScreenBand;
 } // namespace ui
 struct Unit2Scene;
+class BusFaults;
 class BusFrameLink;
 class ExerciseMode;
 class WindowComponents;
@@ -42,9 +44,12 @@ public:
     explicit TForm2(QWidget* parent = nullptr, ui::AnimationClock* clock = nullptr);
     ~TForm2() override;
 
-    // The last rounded steering angle: the window's one field of its own, written by the
-    // steering dial's handler.
+    // The last rounded steering angle: the window's field of its own, written by the steering
+    // dial's handler.
     double angle1 = 0;
+    // The bus between the light switch and the lamps, as the lighting handler meets it: the bus
+    // window's fault and bit rate (BusFaults sets them through setLightingBus()).
+    sim::LightingBus lightingBus;
 
     // Handlers: Form3DCreate, the create handler, runs once from the constructor; the others are
     // wired to their widgets' change and click reports.
@@ -56,6 +61,9 @@ public:
     void choixeclairageChange();
     void tramecompleteChange();
     void tramesimplifieChange();
+    // The bus window's fault or bit rate changed: the lamps catch up with the switch when frames
+    // get through again.
+    void setLightingBus(sim::BusFault fault, int bitRate);
 
     // Components by design name.
     QWidget* widget(sim::Widget w) const { return m_widgets[std::size_t(w)]; }
@@ -78,6 +86,8 @@ public:
     BusFrameLink& busFrame() const { return *m_busFrame; }
     // Exercise mode: what the students do not see, and their target.
     ExerciseMode& exercise() const { return *m_exercise; }
+    // The fault on the bus, chosen in the bus window, and the fault to find.
+    BusFaults& busFaults() const { return *m_busFaults; }
     ui::Node* node(sim::Node n) const;
     ui::Node* model(sim::Model m) const;
     const ui::Material* material(sim::Material m) const;
@@ -109,5 +119,6 @@ private:
     std::array<ui::PropertyLink*, sim::dialLinks.size()> m_links{};
     BusFrameLink* m_busFrame = nullptr;
     ExerciseMode* m_exercise = nullptr;
+    BusFaults* m_busFaults = nullptr;
     ui::ChangeAnnouncer* m_changeAnnouncer = nullptr;
 };

@@ -129,7 +129,10 @@ TraceWindow::TraceWindow(const QList<int>& bitRates, QWidget* parent)
     layout->addWidget(m_counts);
     layout->addLayout(top);
     layout->addWidget(m_legend);
-    layout->addWidget(split, 1);
+    // The oscilloscope over the table and, at their right, the caller's panels.
+    m_sidePanels = new QHBoxLayout;
+    m_sidePanels->addWidget(split, 1);
+    layout->addLayout(m_sidePanels, 1);
 
     if (!m_rate->buttons().isEmpty())
         setTabOrder(m_rate->buttons().last(), zoomIn);
@@ -145,6 +148,7 @@ TraceWindow::TraceWindow(const QList<int>& bitRates, QWidget* parent)
             return;
         m_view->setBitRate(m_bitRates[id]);
         updateCounts();
+        emit bitRateChanged(m_bitRates[id]);
     });
     connect(zoomIn, &QPushButton::clicked, m_view, &TraceView::zoomIn);
     connect(zoomOut, &QPushButton::clicked, m_view, &TraceView::zoomOut);
@@ -194,16 +198,25 @@ void TraceWindow::addTool(QWidget* tool)
     m_tools->insertWidget(m_tools->indexOf(m_copy), tool);
 }
 
+void TraceWindow::addSidePanel(QWidget* panel)
+{
+    m_sidePanels->addWidget(panel);
+    setTabOrder(m_view, panel);
+    setTabOrder(panel, m_table);
+    if (!isVisible())
+        resize(width() + panel->sizeHint().width() + m_sidePanels->spacing(), height());
+}
+
 void TraceWindow::updateLegend()
 {
     const Trace& trace = m_view->trace();
-    const QString stuff = mask().stuffBits
-                              ? QString()
-                              : tr("<span style='color:#e07000'>■</span> bit de bourrage &nbsp;&nbsp; ");
-    m_legend->setText(stuff + tr("<span style='color:#b89a00'>━</span> %1 &nbsp;&nbsp; "
-                                 "<span style='color:#1b9cc4'>━</span> %2 &nbsp;&nbsp; "
-                                 "<span style='color:#c050b8'>━</span> %1 − %2 (différence)")
-                                  .arg(trace.wireNames[0].toHtmlEscaped(), trace.wireNames[1].toHtmlEscaped()));
+    const QString stuff =
+        mask().stuffBits ? QString() : tr("<span style='color:#e07000'>■</span> bit de bourrage &nbsp;&nbsp; ");
+    m_legend->setText(stuff
+                      + tr("<span style='color:#b89a00'>━</span> %1 &nbsp;&nbsp; "
+                           "<span style='color:#1b9cc4'>━</span> %2 &nbsp;&nbsp; "
+                           "<span style='color:#c050b8'>━</span> %1 − %2 (différence)")
+                            .arg(trace.wireNames[0].toHtmlEscaped(), trace.wireNames[1].toHtmlEscaped()));
 }
 
 void TraceWindow::setTrace(const Trace& trace, const QString& heading)
@@ -245,6 +258,14 @@ QString TraceWindow::countsText() const
     const Trace& t = m_view->trace();
     const TraceMask& m = mask();
     const QString hidden = QStringLiteral("?");
+    if (t.attempts > 0) {
+        const int bits = int(t.bits.size());
+        return tr("Ce que l'émetteur met sur le bus : %1 bits en %2 ; durée %3 µs à %4 (un bit : %5 µs)")
+            .arg(m.counts ? hidden : QString::number(bits),
+                 t.attempts == 1 ? tr("1 tentative") : tr("%1 tentatives").arg(t.attempts),
+                 m.counts ? hidden : microseconds(bits * m_view->bitTime()), kilobits(bitRate()),
+                 microseconds(m_view->bitTime()));
+    }
     const int frame = t.frameEnd;
     const int after = int(t.bits.size()) - frame;
     QString text = tr("%1 bits dans la trame, dont %2 bits de bourrage")

@@ -4,7 +4,8 @@
 // table of the fields (field, bits, value, position) that a screen reader reads row by row.
 // "Copier" puts the bit string, stuff bits in brackets, and the field table on the clipboard as
 // text (tab-separated). "Enregistrer…" saves the trace as a PNG picture of the oscilloscope, a
-// CSV table or a PDF lab sheet, through a save dialog. Escape closes it.
+// CSV table or a PDF lab sheet, through a save dialog. Escape closes it. A caller may add its
+// own controls to the row of buttons, and a panel of its own at the right of the oscilloscope.
 
 #include <QWidget>
 
@@ -40,11 +41,15 @@ public:
 
     // Adds a control of the caller's to the row of buttons, before "Copier".
     void addTool(QWidget* tool);
+    // Adds a panel of the caller's at the right of the oscilloscope, after it in the Tab order
+    // and before the field table; a window not yet shown widens by the panel's width.
+    void addSidePanel(QWidget* panel);
 
     int bitRate() const;
     void setBitRate(int bitsPerSecond);
 
-    // "101 bits dans la trame, dont 9 bits de bourrage, + 3 bits d'intertrame ; durée 202 µs à 500 kbit/s"
+    // "101 bits dans la trame, dont 9 bits de bourrage, + 3 bits d'intertrame ; durée 202 µs à 500 kbit/s";
+    // for the bits of several tries (Trace::attempts), their count and duration.
     QString countsText() const;
     // What "Copier" puts on the clipboard.
     QString copyText() const;
@@ -67,6 +72,9 @@ public:
     QPushButton* copyButton() const { return m_copy; }
     QPushButton* saveButton() const { return m_save; }
 
+signals:
+    void bitRateChanged(int bitsPerSecond);
+
 private:
     void updateCounts();
     void updateLegend();
@@ -82,6 +90,7 @@ private:
     QLabel* m_counts = nullptr;
     QLabel* m_legend = nullptr;
     QHBoxLayout* m_tools = nullptr;
+    QHBoxLayout* m_sidePanels = nullptr;
     QButtonGroup* m_rate = nullptr;
     QPushButton* m_copy = nullptr;
     QPushButton* m_save = nullptr;
