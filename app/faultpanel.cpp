@@ -54,9 +54,11 @@ QString faultName(sim::BusFault fault) { return unit2::translated(sim::busFaultN
 QLabel* readOut(QWidget* parent)
 {
     auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    // After the interaction flags, which set a label's focus policy.
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
     label->setFocusPolicy(Qt::TabFocus);
     label->setProperty("readout", true);
-    label->setTextInteractionFlags(Qt::NoTextInteraction);
     return label;
 }
 
@@ -100,7 +102,6 @@ FaultPanel::FaultPanel(BusFaults& faults, QWidget* parent)
     auto* busGroup = new QGroupBox(tr("Panne sur le bus"), this);
     auto* listLabel = new QLabel(tr("&Panne :"), busGroup);
     m_list = new QComboBox(busGroup);
-    m_list->setAccessibleName(tr("Panne"));
     for (sim::BusFault f : sim::busFaults)
         m_list->addItem(faultName(f), int(f));
     m_list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -159,7 +160,6 @@ FaultPanel::FaultPanel(BusFaults& faults, QWidget* parent)
                           "choisissez votre réponse"));
     auto* answerLabel = new QLabel(tr("Votre répo&nse :"), findGroup);
     m_answer = new QComboBox(findGroup);
-    m_answer->setAccessibleName(tr("Votre réponse"));
     for (sim::BusFault f : sim::busFaults)
         m_answer->addItem(faultName(f), int(f));
     m_answer->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -201,8 +201,18 @@ void TraceWindow::addTool(QWidget* tool)
 void TraceWindow::addSidePanel(QWidget* panel)
 {
     m_sidePanels->addWidget(panel);
-    setTabOrder(m_view, panel);
-    setTabOrder(panel, m_table);
+    // The panel's own order, from the scope to the table (setTabOrder() takes focusable widgets).
+    QList<QWidget*> order;
+    for (QWidget* w = panel->nextInFocusChain(); w != panel && panel->isAncestorOf(w); w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus)
+            order << w;
+    }
+    QWidget* previous = m_view;
+    for (QWidget* w : order) {
+        setTabOrder(previous, w);
+        previous = w;
+    }
+    setTabOrder(previous, m_table);
     if (!isVisible())
         resize(width() + panel->sizeHint().width() + m_sidePanels->spacing(), height());
 }
