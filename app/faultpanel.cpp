@@ -199,7 +199,7 @@ FaultPanel::FaultPanel(BusFaults& faults, QWidget* parent)
         if (index < 0 || data == unknownFault || m_faults.isHidden())
             return;
         m_faults.setFault(sim::BusFault(data));
-        announceMeasurements();
+        announceMeasurements(m_list->currentText());
     });
     connect(sides, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (!checked)
@@ -223,6 +223,13 @@ FaultPanel::FaultPanel(BusFaults& faults, QWidget* parent)
         m_find->setFocus(Qt::OtherFocusReason);
         m_announcer->announce(m_faults.verdict());
     });
+    // A list's choice is its accessible description too, and is announced when it changes: Qt 6.4
+    // gives a screen reader a combo box's label but not what it shows.
+    connect(m_answer, &QComboBox::currentIndexChanged, this, [this] {
+        m_answer->setAccessibleDescription(m_answer->currentText());
+        m_announcer->announce(m_answer->currentText());
+    });
+    m_answer->setAccessibleDescription(m_answer->currentText());
     connect(&m_faults, &BusFaults::changed, this, &FaultPanel::follow);
     follow();
 }
@@ -255,6 +262,8 @@ void FaultPanel::follow()
         }
     }
     m_list->setEnabled(!m_faults.isHidden());
+    if (m_list->accessibleDescription() != m_list->currentText())
+        m_list->setAccessibleDescription(m_list->currentText());
     {
         const QSignalBlocker block(m_side[0]->group());
         m_side[std::size_t(m_faults.side())]->setChecked(true);
@@ -328,12 +337,14 @@ void FaultPanel::showFrame(const sim::CanFrame& frame)
     }
 }
 
-void FaultPanel::announceMeasurements()
+void FaultPanel::announceMeasurements(const QString& choice)
 {
     const QString side = m_faults.side() == sim::BusSide::sender ? tr("côté émetteur") : tr("côté récepteur");
-    m_announcer->announce(tr("%1 Mesures %2 : %3 ; %4 ; %5.")
-                              .arg(m_outcome->accessibleName(), side,
-                                   m_meters[std::size_t(Meter::betweenLines)]->accessibleName(),
-                                   m_meters[std::size_t(Meter::canHVolts)]->accessibleName(),
-                                   m_meters[std::size_t(Meter::canLVolts)]->accessibleName()));
+    const QString chosen = choice.isEmpty() ? QString() : tr("%1. ").arg(choice);
+    m_announcer->announce(chosen
+                          + tr("%1 Mesures %2 : %3 ; %4 ; %5.")
+                                .arg(m_outcome->accessibleName(), side,
+                                     m_meters[std::size_t(Meter::betweenLines)]->accessibleName(),
+                                     m_meters[std::size_t(Meter::canHVolts)]->accessibleName(),
+                                     m_meters[std::size_t(Meter::canLVolts)]->accessibleName()));
 }

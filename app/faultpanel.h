@@ -3,7 +3,8 @@
 // ("Panne :"), the side the instruments are connected to, the multimeter's read-outs, whether the
 // frame gets through in words a student understands, and "Panne à trouver" with the students'
 // answer. The read-outs take the keyboard focus and a screen reader reads each with its unit
-// ("60,0 ohms"); a change of fault or side, and the verdict on an answer, are announced.
+// ("60,0 ohms"); a change of fault or side, and the verdict on an answer, are announced, and each
+// list's choice is its accessible description.
 
 #include <QWidget>
 
@@ -55,7 +56,8 @@ public:
 
 private:
     void follow();
-    void announceMeasurements();
+    // The outcome and the main measurements, after `choice` (the fault just chosen) if any.
+    void announceMeasurements(const QString& choice = {});
     QString caption(Meter m) const;
 
     BusFaults& m_faults;

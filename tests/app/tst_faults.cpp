@@ -442,15 +442,25 @@ void TestFaults::tabOrderAndWhatIsHeard()
     QCOMPARE(heard(p.meter(Meter::betweenLines)),
              QString("Résistance CAN_H – CAN_L, batterie débranchée : 15,0 kilohms"));
 
-    // A fault chosen from the keyboard is announced with the outcome and the measurements.
+    // A fault chosen from the keyboard is announced with the outcome and the measurements; the
+    // focus stays in the list.
     p.faultList()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(p.faultList(), Qt::Key_Down); // CAN_H and CAN_L shorted
     QCOMPARE(f.form->busFaults().fault(), BusFault::canHToCanL);
     const QString said = p.announcer()->message();
-    QVERIFY2(said.startsWith(QStringLiteral("Réception : Aucune trame reçue : erreur de bit")), qPrintable(said));
+    QVERIFY2(said.startsWith(QStringLiteral("CAN_H et CAN_L en court-circuit. Réception : Aucune trame reçue : "
+                                            "erreur de bit")),
+             qPrintable(said));
     QVERIFY2(said.contains(QStringLiteral("Mesures côté émetteur : Résistance CAN_H – CAN_L, batterie débranchée : "
                                           "0,60 ohm ; Tension CAN_H – masse, contact mis : 2,5")),
              qPrintable(said));
+    QTest::keyClick(p.faultList(), Qt::Key_End);
+    QCOMPARE(f.form->busFaults().fault(), BusFault::canLCut);
+    QCOMPARE(QApplication::focusWidget(), p.faultList());
+    // Into the table, its current row is the cursor's field.
+    busWindow(f).view()->setCursorBit(20);
+    busWindow(f).fieldTable()->setFocus(Qt::TabFocusReason);
+    QCOMPARE(busWindow(f).fieldTable()->currentRow(), busWindow(f).trace().bits[20].field);
 }
 
 // Fault, bit rate, side and mock-up changed while a dial is dragged and while the bands turn; the

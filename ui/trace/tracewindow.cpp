@@ -97,6 +97,7 @@ TraceWindow::TraceWindow(const QList<int>& bitRates, QWidget* parent)
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setTabKeyNavigation(false);
+    m_table->installEventFilter(this);
 
     auto* top = new QHBoxLayout;
     m_tools = top;
@@ -337,12 +338,35 @@ void TraceWindow::followCursor()
         m_reading->setText(text);
     const int bit = m_view->cursorBit();
     const int row = bit >= 0 ? m_view->trace().bits[bit].field : -1;
-    if (row >= 0 && row < m_table->rowCount() && m_table->currentRow() != row) {
-        const QSignalBlocker block(m_table);
+    const QModelIndexList selected = m_table->selectionModel()->selectedRows();
+    const bool moved = selected.isEmpty() || selected.first().row() != row;
+    if (row < 0 || row >= m_table->rowCount() || !(moved || (m_table->hasFocus() && m_table->currentRow() != row)))
+        return;
+    const QSignalBlocker block(m_table);
+    if (m_table->hasFocus()) {
         m_table->selectRow(row);
-        m_table->scrollToItem(m_table->item(row, 0));
-        m_table->viewport()->update();
+    } else {
+        // Only the selection moves: a table whose current cell changes tells assistive tools
+        // that it has the focus, and a screen reader would leave the control in use for it.
+        // The current cell joins the selection when the table takes the focus.
+        m_table->selectionModel()->select(
+            QItemSelection(m_table->model()->index(row, 0), m_table->model()->index(row, columnCount - 1)),
+            QItemSelectionModel::ClearAndSelect);
     }
+    m_table->scrollToItem(m_table->item(row, 0));
+    m_table->viewport()->update();
+}
+
+bool TraceWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_table && event->type() == QEvent::FocusIn) {
+        const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+        if (!rows.isEmpty() && m_table->currentRow() != rows.first().row()) {
+            const QSignalBlocker block(m_table);
+            m_table->selectRow(rows.first().row());
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString TraceWindow::copyText() const

@@ -75,6 +75,9 @@ public:
 signals:
     void bitRateChanged(int bitsPerSecond);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void updateCounts();
     void updateLegend();
