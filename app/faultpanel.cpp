@@ -115,11 +115,11 @@ FaultPanel::FaultPanel(BusFaults& faults, QWidget* parent)
     sides->addButton(m_side[0], int(sim::BusSide::sender));
     sides->addButton(m_side[1], int(sim::BusSide::receiver));
     auto* busLayout = new QGridLayout(busGroup);
+    // The list under its label, at the panel's width: the faults' names are long.
     busLayout->addWidget(listLabel, 0, 0);
-    busLayout->addWidget(m_list, 0, 1);
-    busLayout->addWidget(m_side[0], 1, 0, 1, 2);
-    busLayout->addWidget(m_side[1], 2, 0, 1, 2);
-    busLayout->setColumnStretch(1, 1);
+    busLayout->addWidget(m_list, 1, 0);
+    busLayout->addWidget(m_side[0], 2, 0);
+    busLayout->addWidget(m_side[1], 3, 0);
 
     // The multimeter: the ohmmeter with the power off, the voltmeter with it on.
     auto* meterGroup = new QGroupBox(tr("Multimètre"), this);
@@ -134,7 +134,7 @@ FaultPanel::FaultPanel(BusFaults& faults, QWidget* parent)
         if (i == int(Meter::betweenLines))
             heading(tr("Batterie débranchée (ohmmètre) :"));
         if (i == int(Meter::canHVolts))
-            heading(tr("Contact mis, trames en continu (voltmètre, moyenne) :"));
+            heading(tr("Contact mis, trames en cours (voltmètre) :"));
         auto* name = new QLabel(caption(Meter(i)), meterGroup);
         QLabel* value = readOut(meterGroup);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

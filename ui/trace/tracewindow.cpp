@@ -17,6 +17,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -201,7 +203,16 @@ void TraceWindow::addTool(QWidget* tool)
 
 void TraceWindow::addSidePanel(QWidget* panel)
 {
-    m_sidePanels->addWidget(panel);
+    // Taller than a small screen's window, it scrolls; the focus brings the control in view.
+    auto* area = new QScrollArea(this);
+    area->setWidget(panel);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    area->setFixedWidth(panel->sizeHint().width() + area->verticalScrollBar()->sizeHint().width());
+    m_sidePanels->addWidget(area);
     // The panel's own order, from the scope to the table (setTabOrder() takes focusable widgets).
     QList<QWidget*> order;
     for (QWidget* w = panel->nextInFocusChain(); w != panel && panel->isAncestorOf(w); w = w->nextInFocusChain()) {
@@ -215,7 +226,7 @@ void TraceWindow::addSidePanel(QWidget* panel)
     }
     setTabOrder(previous, m_table);
     if (!isVisible())
-        resize(width() + panel->sizeHint().width() + m_sidePanels->spacing(), height());
+        resize(width() + area->width() + m_sidePanels->spacing(), height());
 }
 
 void TraceWindow::updateLegend()

@@ -41,8 +41,9 @@ public:
 
     // Adds a control of the caller's to the row of buttons, before "Copier".
     void addTool(QWidget* tool);
-    // Adds a panel of the caller's at the right of the oscilloscope, after it in the Tab order
-    // and before the field table; a window not yet shown widens by the panel's width.
+    // Adds a panel of the caller's at the right of the oscilloscope and the table, at its own
+    // width, scrolled where the window is not tall enough; after the oscilloscope in the Tab
+    // order, before the table. A window not yet shown widens by the panel's width.
     void addSidePanel(QWidget* panel);
 
     int bitRate() const;
