@@ -113,6 +113,8 @@ private slots:
     void scopeShowsTheSendersErrorFrames();
     void noFaultIsTodaysWindow();
     void faultToFind();
+    void labSheetFigures_data();
+    void labSheetFigures();
     void tabOrderAndWhatIsHeard();
     void changesWhileFramesAreDrawn();
 };
@@ -391,6 +393,52 @@ void TestFaults::faultToFind()
     QCOMPARE(f.form->windowTitle(), plainTitle + QStringLiteral(" — panne simulée"));
     // An answer after the end counts for nothing.
     QVERIFY(!faults.checkAnswer(BusFault::canLToBattery));
+}
+
+// The teachers' guide's lab sheet (docs/guide-enseignant.md, "trouver une panne"): CAN_H cut,
+// hidden, the lighting frame of the dipped beam at 500 kbit/s, measured at either connector.
+void TestFaults::labSheetFigures_data()
+{
+    QTest::addColumn<BusSide>("side");
+    QTest::addColumn<QStringList>("meters"); // as the five read-outs show them
+    QTest::addColumn<QString>("sof");        // what the cursor reads on the SOF
+    QTest::newRow("sender") << BusSide::sender << QStringList{"119,5 Ω", "OL", "OL", "3,30 V", "1,70 V"}
+                            << "CAN_H 3,78 V, CAN_L 1,22 V, différence 2,57 V";
+    QTest::newRow("receiver") << BusSide::receiver << QStringList{"119,5 Ω", "OL", "OL", "1,71 V", "1,70 V"}
+                              << "CAN_H 1,23 V, CAN_L 1,22 V, différence 0,01 V";
+}
+
+void TestFaults::labSheetFigures()
+{
+    QFETCH(BusSide, side);
+    QFETCH(QStringList, meters);
+    QFETCH(QString, sof);
+
+    WindowFixture f;
+    sim::HeadlessForm reference;
+    QVERIFY(f.show());
+    chooseLighting(f, reference);
+    moveSwitch(f, reference, Qt::Key_Right); // position lights
+    QVERIFY(openBesideTheMainWindow(f));
+    f.form->busFaults().hideFault(BusFault::canHCut);
+    f.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    moveSwitch(f, reference, Qt::Key_Right); // dipped beam
+    QVERIFY(lit(f, sim::Model::lampe) && !lit(f, sim::Model::lampecroisement));
+    QVERIFY(f.widget(Widget::temoinveilleuse)->isVisible());
+
+    FaultPanel& p = panel(f);
+    p.sideButton(side)->click();
+    QStringList shown;
+    for (int i = 0; i < FaultPanel::meterCount; ++i)
+        shown << p.meter(Meter(i))->text();
+    QCOMPARE(shown, meters);
+    QVERIFY(p.outcome()->text().contains(QStringLiteral("L'émetteur voit l'erreur au bit 84 (ACK).")));
+    QVERIFY(p.outcome()->text().contains(QStringLiteral("128 après 17 tentatives")));
+    busWindow(f).view()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(busWindow(f).view(), Qt::Key_Home);
+    QVERIFY2(busWindow(f).reading()->text().endsWith(QStringLiteral("niveau dominant : ") + sof),
+             qPrintable(busWindow(f).reading()->text()));
 }
 
 // From the scope, Tab goes through the panel in reading order, then to the field table; each

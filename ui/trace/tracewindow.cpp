@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
@@ -26,6 +27,8 @@
 #include <QVBoxLayout>
 
 #include "ui/trace/traceview.h"
+
+#include <algorithm>
 
 namespace ui {
 
@@ -225,8 +228,11 @@ void TraceWindow::addSidePanel(QWidget* panel)
         previous = w;
     }
     setTabOrder(previous, m_table);
-    if (!isVisible())
-        resize(width() + area->width() + m_sidePanels->spacing(), height());
+    // Wider, not beyond the screen: the oscilloscope gives up the room it lacks.
+    if (!isVisible()) {
+        const int room = screen() ? screen()->availableGeometry().width() : width() + area->width();
+        resize(std::max(width(), std::min(width() + area->width() + m_sidePanels->spacing(), room)), height());
+    }
 }
 
 void TraceWindow::updateLegend()
