@@ -19,6 +19,7 @@
 #include "app/busfaults.h"
 #include "app/busframelink.h"
 #include "app/designtext.h"
+#include "app/exercisemode.h"
 #include "app/faultpanel.h"
 #include "ui/trace/traceview.h"
 #include "ui/trace/tracewindow.h"
@@ -286,6 +287,22 @@ void TestFaults::scopeShowsTheSendersErrorFrames()
                             "72 µs à 500 kbit/s (un bit : 2 µs)"));
     QVERIFY(panel(f).outcome()->text().contains(QStringLiteral("L'émetteur voit l'erreur au bit 1 (SOF).")));
     QVERIFY(panel(f).outcome()->text().contains(QStringLiteral("256 après 32 tentatives")));
+
+    // Exercise mode's hidden CRC stays hidden in every try shown.
+    choose(f, reference, BusFault::canLCut);
+    ExerciseMode& exercise = f.form->exercise();
+    for (int i = 0; i < ExerciseMode::answerCount; ++i)
+        exercise.setChosen(ExerciseMode::Answer(i), ExerciseMode::Answer(i) == ExerciseMode::Answer::crc);
+    exercise.setOn(true);
+    QList<int> crcRows;
+    for (int row = 0; row < w.trace().fields.size(); ++row) {
+        if (w.trace().fields[row].name == QStringLiteral("CRC"))
+            crcRows << row;
+    }
+    QCOMPARE(crcRows.size(), 2);
+    QCOMPARE(w.mask().hiddenValues, crcRows);
+    QVERIFY(!w.copyText().contains(w.trace().fields[crcRows[1]].value));
+    exercise.setOn(false);
 
     choose(f, reference, BusFault::bothTerminationsMissing);
     const ui::Trace& t = w.trace();
