@@ -204,6 +204,11 @@ void BusFrameLink::open()
         const bool host = ui::SmallScaleHost::needed(m_form.devicePixelRatioF());
         m_window = new ui::TraceWindow(rates, host ? nullptr : &m_form);
         m_window->setWindowTitle(title());
+        // Before a host takes the window's size: the fault panel widens it.
+        if (m_exercise)
+            m_exercise->attach(m_window);
+        if (m_faults)
+            m_faults->attach(m_window);
         if (host) {
             m_host = new ui::SmallScaleHost(m_window, &m_form);
             m_host->setWindowFlag(Qt::Window);
@@ -212,10 +217,6 @@ void BusFrameLink::open()
             m_window->setWindowFlag(Qt::Window);
             m_window->setWindowIcon(m_form.windowIcon());
         }
-        if (m_exercise)
-            m_exercise->attach(m_window);
-        if (m_faults)
-            m_faults->attach(m_window);
     }
     update();
     m_window->show();
