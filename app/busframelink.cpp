@@ -3,6 +3,9 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include <algorithm>
+
+#include "app/busfaults.h"
 #include "app/designtext.h"
 #include "app/exercisemode.h"
 #include "app/tform2.h"
@@ -94,9 +97,10 @@ QString BusFrameLink::heading() const
     return tr("Circuit signalisation (%1) : identificateur %2, données %3").arg(unit2::translated(state), id, data);
 }
 
-ui::Trace BusFrameLink::traceOf(const sim::CanFrame& frame)
+ui::Trace BusFrameLink::traceOf(const sim::CanFrame& frame) { return traceOf(sim::frameBits(frame)); }
+
+ui::Trace BusFrameLink::traceOf(const std::vector<sim::FrameBit>& bits)
 {
-    const std::vector<sim::FrameBit> bits = sim::frameBits(frame);
     const std::vector<sim::FieldSpan> spans = sim::frameFields(bits);
     ui::Trace trace;
     for (std::size_t i = 0; i < spans.size(); ++i) {
@@ -114,19 +118,74 @@ ui::Trace BusFrameLink::traceOf(const sim::CanFrame& frame)
     return trace;
 }
 
+ui::Trace BusFrameLink::traceOnTheBus(const sim::CanFrame& frame, sim::BusFault fault, sim::BusSide side, int bitRate,
+                                      std::vector<sim::FrameBit>* shown)
+{
+    if (fault == sim::BusFault::none) {
+        if (shown)
+            *shown = sim::frameBits(frame);
+        return traceOf(frame);
+    }
+    const sim::TransmissionOutcome outcome = sim::transmissionOutcome(fault, frame, bitRate);
+    const std::vector<sim::FrameBit> bits =
+        outcome.frameReceived ? sim::frameBits(frame) : sim::senderSequence(frame, outcome, triesShown);
+    ui::Trace trace = traceOf(bits);
+    if (!outcome.frameReceived) {
+        // Each try begins with its start of frame.
+        trace.attempts = int(std::count_if(bits.begin(), bits.end(),
+                                           [](const sim::FrameBit& b) { return b.field == sim::FrameField::sof; }));
+    }
+    for (sim::Bit level : {sim::dominant, sim::recessive}) {
+        const sim::BusLevels settled = sim::steadyLevels(fault, level, side);
+        trace.levels[level].high = settled.canH;
+        trace.levels[level].low = settled.canL;
+    }
+    // Enough points a bit to draw a slow edge's curve; the circuit is solved in finer steps.
+    constexpr int samplesPerBit = 20;
+    const std::vector<sim::BusVoltages> wave = sim::busWaveform(fault, sim::busDrivers(bits), bitRate, samplesPerBit);
+    if (wave.size() == bits.size() * samplesPerBit) {
+        trace.samples.resize(qsizetype(bits.size()));
+        for (std::size_t i = 0; i < wave.size(); ++i) {
+            const sim::BusLevels& at = wave[i].at(side);
+            ui::TraceSamples& s = trace.samples[qsizetype(i / samplesPerBit)];
+            s.high.append(at.canH);
+            s.low.append(at.canL);
+        }
+    }
+    if (shown)
+        *shown = bits;
+    return trace;
+}
+
 void BusFrameLink::setExercise(ExerciseMode* exercise)
 {
     m_exercise = exercise;
     refresh();
 }
 
+void BusFrameLink::setFaults(BusFaults* faults)
+{
+    m_faults = faults;
+    refresh();
+}
+
 void BusFrameLink::refresh()
 {
-    if (!m_window || !m_window->isVisible())
-        return;
+    if (m_window && m_window->isVisible())
+        update();
+}
+
+void BusFrameLink::update()
+{
     const sim::CanFrame frame = currentFrame();
-    m_window->setTrace(traceOf(frame), heading());
-    m_window->setMask(m_exercise ? m_exercise->traceMask(frame) : ui::TraceMask{});
+    std::vector<sim::FrameBit> bits;
+    const ui::Trace trace = m_faults
+        ? traceOnTheBus(frame, m_faults->fault(), m_faults->side(), m_faults->bitRate(), &bits)
+        : traceOf(bits = sim::frameBits(frame));
+    m_window->setTrace(trace, heading());
+    m_window->setMask(m_exercise ? m_exercise->traceMask(bits) : ui::TraceMask{});
+    if (m_faults)
+        m_faults->showFrame(frame);
 }
 
 QWidget* BusFrameLink::topLevel() const
@@ -146,6 +205,11 @@ void BusFrameLink::open()
         const bool host = ui::SmallScaleHost::needed(m_form.devicePixelRatioF());
         m_window = new ui::TraceWindow(rates, host ? nullptr : &m_form);
         m_window->setWindowTitle(title());
+        // Before a host takes the window's size: the fault panel widens it.
+        if (m_exercise)
+            m_exercise->attach(m_window);
+        if (m_faults)
+            m_faults->attach(m_window);
         if (host) {
             m_host = new ui::SmallScaleHost(m_window, &m_form);
             m_host->setWindowFlag(Qt::Window);
@@ -154,13 +218,9 @@ void BusFrameLink::open()
             m_window->setWindowFlag(Qt::Window);
             m_window->setWindowIcon(m_form.windowIcon());
         }
-        if (m_exercise)
-            m_exercise->attach(m_window);
         emit windowCreated(m_window);
     }
-    const sim::CanFrame frame = currentFrame();
-    m_window->setTrace(traceOf(frame), heading());
-    m_window->setMask(m_exercise ? m_exercise->traceMask(frame) : ui::TraceMask{});
+    update();
     m_window->show();
     QWidget* top = topLevel();
     top->show();

@@ -183,7 +183,7 @@ void ExerciseMode::checkTarget()
         m_announcer->announce(tr("Atteint"));
 }
 
-ui::TraceMask ExerciseMode::traceMask(const sim::CanFrame& frame) const
+ui::TraceMask ExerciseMode::traceMask(const std::vector<sim::FrameBit>& bits) const
 {
     ui::TraceMask mask;
     mask.counts = hides(Answer::counts);
@@ -192,7 +192,7 @@ ui::TraceMask ExerciseMode::traceMask(const sim::CanFrame& frame) const
     mask.fieldTable = hides(Answer::fieldTable);
     mask.cursorReading = hides(Answer::cursorReading);
     if (hides(Answer::crc)) {
-        const std::vector<sim::FieldSpan> spans = sim::frameFields(sim::frameBits(frame));
+        const std::vector<sim::FieldSpan> spans = sim::frameFields(bits);
         for (std::size_t i = 0; i < spans.size(); ++i) {
             if (spans[i].field == sim::FrameField::crc)
                 mask.hiddenValues.append(int(i));

@@ -72,8 +72,8 @@ public:
     const std::optional<sim::ExerciseTarget>& target() const { return m_target; }
     bool isTargetReached() const;
 
-    // What the bus window hides of `frame`'s trace.
-    ui::TraceMask traceMask(const sim::CanFrame& frame) const;
+    // What the bus window hides of the trace of `bits` (a frame, or the tries at one).
+    ui::TraceMask traceMask(const std::vector<sim::FrameBit>& bits) const;
     // Adds the mode's toggle and key to a newly made bus window.
     void attach(ui::TraceWindow* window);
 

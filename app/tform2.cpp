@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "app/busfaults.h"
 #include "app/busframelink.h"
 #include "app/designtext.h"
 #include "app/exercisemode.h"
@@ -85,6 +86,8 @@ TForm2::TForm2(QWidget* parent, ui::AnimationClock* clock)
     m_exercise = new ExerciseMode(*this, *m_busFrame);
     order.insert(afterTopBand + 1, static_cast<QWidget*>(m_exercise->button()));
     tabCycle().setOrder(order);
+    // After the window's title is set: it adds "— panne simulée" to it while there is a fault.
+    m_busFaults = new BusFaults(*this, *m_busFrame);
     m_changeAnnouncer = new ui::ChangeAnnouncer(this);
     announceChanges();
     // Its button sits left of the bus window's; it stays out of the Tab cycle (its keys are
@@ -200,11 +203,15 @@ void TForm2::announceChanges()
 void TForm2::Form3DCreate() { sim::Form3DCreate(*m_components); }
 void TForm2::changeranglevolant() { sim::changeranglevolant(*m_components, angle1); }
 void TForm2::boutonvolantClick() { sim::boutonvolantClick(*m_components); }
-void TForm2::positioneclairageChange() { sim::positioneclairageChange(*m_components); }
+void TForm2::positioneclairageChange() { sim::positioneclairageChange(*m_components, lightingBus); }
 void TForm2::choixcapteurChange() { sim::choixcapteurChange(*m_components); }
 void TForm2::choixeclairageChange() { sim::choixeclairageChange(*m_components); }
 void TForm2::tramecompleteChange() { sim::tramecompleteChange(*m_components); }
 void TForm2::tramesimplifieChange() { sim::tramesimplifieChange(*m_components); }
+void TForm2::setLightingBus(sim::BusFault fault, int bitRate)
+{
+    sim::setLightingBus(*m_components, lightingBus, fault, bitRate);
+}
 
 // Layout
 

@@ -11,6 +11,7 @@
 
 #include "app/unit2.h"
 #include "sim/components.h"
+#include "sim/lightingcircuit.h"
 #include "sim/storeddesign.h"
 #include "ui/form/form3d.h"
 #include "ui/scene/rotationangles.h"
@@ -27,6 +28,7 @@ class PropertyLink;
 class ScreenBand;
 } // namespace ui
 struct Unit2Scene;
+class BusFaults;
 class BusFrameLink;
 class ExerciseMode;
 class ProjectorZoom;
@@ -43,9 +45,12 @@ public:
     explicit TForm2(QWidget* parent = nullptr, ui::AnimationClock* clock = nullptr);
     ~TForm2() override;
 
-    // The last rounded steering angle: the window's one field of its own, written by the
-    // steering dial's handler.
+    // The last rounded steering angle: the window's field of its own, written by the steering
+    // dial's handler.
     double angle1 = 0;
+    // The bus between the light switch and the lamps, as the lighting handler meets it: the bus
+    // window's fault and bit rate (BusFaults sets them through setLightingBus()).
+    sim::LightingBus lightingBus;
 
     // Handlers: Form3DCreate, the create handler, runs once from the constructor; the others are
     // wired to their widgets' change and click reports.
@@ -57,6 +62,9 @@ public:
     void choixeclairageChange();
     void tramecompleteChange();
     void tramesimplifieChange();
+    // The bus window's fault or bit rate changed: the lamps catch up with the switch when frames
+    // get through again.
+    void setLightingBus(sim::BusFault fault, int bitRate);
 
     // Components by design name.
     QWidget* widget(sim::Widget w) const { return m_widgets[std::size_t(w)]; }
@@ -83,6 +91,8 @@ public:
     ProjectorZoom& projectorZoom() const { return *m_projectorZoom; }
     // The band pictures the widgets show: those for the display's ratio times the zoom.
     const unit2::Pictures& pictures() const { return *m_pictures; }
+    // The fault on the bus, chosen in the bus window, and the fault to find.
+    BusFaults& busFaults() const { return *m_busFaults; }
     ui::Node* node(sim::Node n) const;
     ui::Node* model(sim::Model m) const;
     const ui::Material* material(sim::Material m) const;
@@ -118,5 +128,6 @@ private:
     ExerciseMode* m_exercise = nullptr;
     ProjectorZoom* m_projectorZoom = nullptr;
     const unit2::Pictures* m_pictures = &unit2::pictures();
+    BusFaults* m_busFaults = nullptr;
     ui::ChangeAnnouncer* m_changeAnnouncer = nullptr;
 };

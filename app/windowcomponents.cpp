@@ -47,6 +47,8 @@ float WindowComponents::sliderValue(Widget w) const { return m_form.widget<ui::S
 
 void WindowComponents::setSliderValue(Widget w, float value) { m_form.widget<ui::Slider>(w)->setValue(value); }
 
+bool WindowComponents::isChecked(Widget w) const { return m_form.widget<ui::RadioButton>(w)->isChecked(); }
+
 void WindowComponents::check(Widget w) { m_form.widget<ui::RadioButton>(w)->setChecked(true); }
 
 void WindowComponents::setMaterial(sim::Model m, sim::Material material)

@@ -21,6 +21,7 @@ public:
     void setDialValue(sim::Widget, float value) override;
     float sliderValue(sim::Widget) const override;
     void setSliderValue(sim::Widget, float value) override;
+    bool isChecked(sim::Widget) const override;
     void check(sim::Widget) override;
     void setMaterial(sim::Model, sim::Material) override;
     void setRotationAngle(sim::Node, sim::Axis, float degrees) override;

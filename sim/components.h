@@ -107,6 +107,7 @@ public:
     virtual void setDialValue(Widget, float value) = 0;
     virtual float sliderValue(Widget) const = 0;
     virtual void setSliderValue(Widget, float value) = 0;
+    virtual bool isChecked(Widget) const = 0;
     virtual void check(Widget) = 0;
 
     virtual void setMaterial(Model, Material) = 0;

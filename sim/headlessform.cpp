@@ -109,7 +109,7 @@ void HeadlessForm::boutonvolantClick()
 }
 void HeadlessForm::positioneclairageChange()
 {
-    handler("positioneclairageChange", [&] { sim::positioneclairageChange(*this); });
+    handler("positioneclairageChange", [&] { sim::positioneclairageChange(*this, lightingBus); });
 }
 void HeadlessForm::choixcapteurChange()
 {
@@ -126,6 +126,11 @@ void HeadlessForm::tramecompleteChange()
 void HeadlessForm::tramesimplifieChange()
 {
     handler("tramesimplifieChange", [&] { sim::tramesimplifieChange(*this); });
+}
+
+void HeadlessForm::setLightingBus(BusFault fault, int bitRate)
+{
+    handler("setLightingBus", [&] { sim::setLightingBus(*this, lightingBus, fault, bitRate); });
 }
 
 void HeadlessForm::changed(Widget w)
@@ -195,6 +200,8 @@ void HeadlessForm::setSliderValue(Widget w, float value)
     m_widgets[std::size_t(w)].value = v;
     changed(w);
 }
+
+bool HeadlessForm::isChecked(Widget w) const { return m_widgets[std::size_t(w)].checked; }
 
 void HeadlessForm::check(Widget w)
 {

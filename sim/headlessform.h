@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sim/components.h"
+#include "sim/lightingcircuit.h"
 
 namespace sim {
 
@@ -43,8 +44,10 @@ public:
     // The stored design loaded silently, then the create handler.
     HeadlessForm();
 
-    // The window's field: the last rounded steering angle.
+    // The window's fields: the last rounded steering angle, and the bus as the lighting handler
+    // meets it.
     double angle1 = 0;
+    LightingBus lightingBus;
 
     // The handlers, as the window carries them.
     void Form3DCreate();
@@ -55,6 +58,9 @@ public:
     void choixeclairageChange();
     void tramecompleteChange();
     void tramesimplifieChange();
+
+    // The bus window's fault or bit rate changed (recorded as "> setLightingBus" ... "<").
+    void setLightingBus(BusFault fault, int bitRate);
 
     // A user's drag of a dial to a value: the change report, then the dial's link (if any)
     // writes the value into its object.
@@ -68,6 +74,7 @@ public:
     void setDialValue(Widget, float value) override;
     float sliderValue(Widget) const override;
     void setSliderValue(Widget, float value) override;
+    bool isChecked(Widget) const override;
     void check(Widget) override;
     void setMaterial(Model, Material) override;
     void setRotationAngle(Node, Axis, float degrees) override;

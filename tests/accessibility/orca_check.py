@@ -262,6 +262,28 @@ def main():
         step("Escape out of the menu", ["Escape"], ["Trame simplifiée", "1111110000000"])
         step("Tab goes on from the bits", ["Tab"], ["État des feux"])
 
+        # The bus window: a wiring fault chosen from the keyboard, then what it does and what the
+        # multimeter reads, at the sender's connector.
+        step("F2 opens the bus window", ["F2"], ["Trame sur le bus"])
+        step("Alt+P to the fault list", ["alt+p"], ["Panne", "Aucune panne"])
+        step("End chooses the last fault", ["End"],
+             ["notification CAN_L coupé entre les deux nœuds. Réception : Aucune trame reçue : pas d'acquittement",
+              "Mesures côté émetteur : Résistance CAN_H – CAN_L, batterie débranchée : 119,5 ohms"])
+        step("Tab to the measuring side", ["Tab"], ["Mesure côté émetteur"])
+        step("Tab to the ohmmeter", ["Tab"], ["Résistance CAN_H – CAN_L, batterie débranchée : 119,5 ohms"])
+        step("Tab to the voltmeter", ["Tab"] * 3, ["Tension CAN_H – masse, contact mis", "volts"])
+        step("Tab to the outcome", ["Tab"] * 2, ["Réception : Aucune trame reçue"])
+        # A fault to find: put on the bus without its name, an answer chosen and checked.
+        step("Alt+O puts a fault to find on the bus", ["alt+o"],
+             ["notification Une panne inconnue est sur le bus", "Votre réponse"])
+        step("Down chooses an answer", ["Down"], ["notification Une résistance de terminaison absente"])
+        verdict = step("Alt+V checks it", ["alt+v"],
+                       [("notification Bonne réponse : Une résistance de terminaison absente",
+                         "notification Ce n'est pas la bonne panne, essayez encore")])
+        if not any("Bonne réponse" in t for t in verdict):
+            step("Alt+L gives up and names the fault", ["alt+l"], ["notification La panne était : "])
+        step("Escape closes the bus window", ["Escape"], ["Simulateur de multiplexage automobile"])
+
         # Exercise mode: the teacher's panel, a target reached at once, then the hidden read-out.
         step("F3 opens exercise mode's panel", ["F3"], ["Mode exercice"])
         step("the target's kind: a switch position", ["alt+p"], ["Position du commodo"])

@@ -7,7 +7,10 @@
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QPushButton>
+#include <QTableWidget>
 
 #include <chrono>
 #include <condition_variable>
@@ -18,11 +21,15 @@
 #include <string>
 #include <thread>
 
+#include "app/busfaults.h"
 #include "app/busframelink.h"
+#include "app/faultpanel.h"
 #include "app/exercisemode.h"
 #include "app/projectorzoom.h"
 #include "tests/app/windowfixture.h"
 #include "ui/form/changeannouncer.h"
+#include "ui/trace/traceview.h"
+#include "ui/trace/tracewindow.h"
 #include "ui/widgets/announcer.h"
 #include "ui/widgets/picturebutton.h"
 #include "ui/widgets/textboundaries.h"
@@ -281,6 +288,8 @@ private slots:
     void dialChangesAreSpokenOnceTheyPause();
     void focusComesBack();
     void zoomChangesAreSpoken();
+
+    void busWindowFaultChangesLeaveTheFocusInTheList();
 
 private:
     // Events are passed on only while Qt's accessibility is active, which its platform bridge
@@ -859,8 +868,8 @@ QString focused(const WindowFixture& f)
             return str(sim::name(d.name));
     }
     // The buttons that open the bus window and exercise mode, after the top band's own widgets.
-    for (QWidget* button : {static_cast<QWidget*>(f.form->busFrame().button()),
-                            static_cast<QWidget*>(f.form->exercise().button())}) {
+    for (QWidget* button :
+         {static_cast<QWidget*>(f.form->busFrame().button()), static_cast<QWidget*>(f.form->exercise().button())}) {
         if (button->hasFocus())
             return button->objectName();
     }
@@ -983,8 +992,9 @@ void TestAccessibility::pointerOnlyControlsFollowTheAssistiveTechnology()
     }
     QAccessible::setActive(true);
     QVERIFY(!reached);
-    QCOMPARE(visited, QStringList({"choixcapteur", "choixeclairage", "boutontrame", "boutonexercice", "hexa", "Edit1",
-                                   "angle"}));
+    QCOMPARE(
+        visited,
+        QStringList({"choixcapteur", "choixeclairage", "boutontrame", "boutonexercice", "hexa", "Edit1", "angle"}));
     QVERIFY(dial->focusPolicy() & Qt::TabFocus);
     QVERIFY(f.widget(Widget::boutonvolant)->focusPolicy() & Qt::TabFocus);
 }
@@ -1181,6 +1191,35 @@ void TestAccessibility::zoomChangesAreSpoken()
     QAccessible::installUpdateHandler(nullptr);
     QVERIFY(announcedFor(announcer, QAccessible::ObjectShow).isEmpty());
     QCOMPARE(iface(button)->text(QAccessible::Name), QString("Zoom 100 %"));
+}
+
+// A fault chosen from the keyboard in the bus window changes the frame's field table, which tells
+// no assistive tool that it has the focus (a screen reader would follow it there and leave the
+// list); the fault is announced. The panel's groups are sections, not "panels".
+void TestAccessibility::busWindowFaultChangesLeaveTheFocusInTheList()
+{
+    WindowFixture f;
+    QVERIFY(f.show());
+    f.keyClick(Qt::Key_F2);
+    ui::TraceWindow* window = f.form->busFrame().window();
+    QVERIFY(window && QTest::qWaitForWindowActive(window));
+    FaultPanel& panel = *f.form->busFaults().panel();
+    for (QGroupBox* group : panel.findChildren<QGroupBox*>()) {
+        QCOMPARE(iface(group)->role(), QAccessible::Section);
+        QCOMPARE(iface(group)->text(QAccessible::Name), group->title());
+    }
+    panel.faultList()->setFocus(Qt::TabFocusReason);
+    if (!eventsAnnounced())
+        QSKIP("Qt's accessibility is not active: no assistive-technology bus (dbus-run-session, at-spi2-core)");
+    window->view()->setCursorBit(30);
+    for (Qt::Key key : {Qt::Key_End, Qt::Key_Home, Qt::Key_Down}) {
+        QTest::keyClick(panel.faultList(), key);
+        QVERIFY(announcedFor(window->fieldTable(), QAccessible::Focus).isEmpty());
+    }
+    QAccessible::installUpdateHandler(nullptr);
+    QCOMPARE(f.form->busFaults().fault(), sim::BusFault::oneTerminationMissing);
+    QVERIFY(panel.faultList()->hasFocus());
+    QVERIFY(!announcedFor(panel.announcer(), QAccessible::ObjectShow).isEmpty());
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -2,7 +2,9 @@
 // with the pointer and the keys: dials dragged round in several steps (also off the band),
 // the reset picture button, the four radio buttons, the light switch by its thumb, its groove
 // and its keys, presses on backgrounds, panels and labels; a mock-up chosen again while the
-// turn of the last choice still runs; text typed into a read-out with presses on inert places
+// turn of the last choice still runs; a wiring fault, the bit rate or the measuring side changed
+// in the bus window (opened with F2, closed with Escape, the fault kept), also while a turn
+// runs; text typed into a read-out with presses on inert places
 // (the 3D view, the other band) between the keystrokes, which must all arrive; secondary clicks
 // whose edit menu is closed with Escape; the window resized down to 0 x 0 or up to
 // 4096 x 4096 and back between actions. Each action goes to the real window
@@ -25,7 +27,9 @@
 
 #include <QtTest>
 
+#include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -35,8 +39,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/busfaults.h"
 #include "app/busframelink.h"
 #include "app/exercisemode.h"
+#include "app/faultpanel.h"
 #include "sim/headlessform.h"
 #include "sim/storeddesign.h"
 #include "ui/anim/bitmapanimation.h"
@@ -47,7 +53,7 @@
 #include "ui/widgets/label.h"
 #include "ui/widgets/radiobutton.h"
 #include "ui/widgets/slider.h"
-#include "app/busframelink.h"
+#include "ui/trace/tracewindow.h"
 #include "windowfixture.h"
 
 using sim::Kind;
@@ -151,6 +157,7 @@ private:
     bool typeWithInertPresses();
     bool secondaryClick();
     bool resizeAndBack();
+    bool changeBusFault();
 
     QPoint inertPoint(Widget band);
     QList<Widget> shownEditBoxes() const;
@@ -206,6 +213,7 @@ bool Session::act()
     choices.push_back({3, [this] { return typeWithInertPresses(); }});
     choices.push_back({1, [this] { return secondaryClick(); }});
     choices.push_back({1, [this] { return resizeAndBack(); }});
+    choices.push_back({2, [this] { return changeBusFault(); }});
 
     int total = 0;
     for (const Choice& c : choices)
@@ -541,17 +549,16 @@ QPoint Session::inertPoint(Widget band)
         else if (d.kind == Kind::Panel)
             panels.push_back(d.name);
     }
-    const QWidget* busButton = m_f.form->busFrame().button();
-    const QWidget* zoomButton = m_f.form->projectorZoom().button();
-    const QWidget* exerciseButton = m_f.form->exercise().button();
+    const QWidget* buttons[] = {m_f.form->busFrame().button(), m_f.form->projectorZoom().button(),
+                                m_f.form->exercise().button()};
     const auto clear = [&](QPoint p) {
         for (QPoint q : {p, p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)}) {
             if (operable(sim::designOf(frontmost(band, q)).kind))
                 return false;
-            if (band == Widget::Layer3D2
-                && (busButton->geometry().contains(q) || zoomButton->geometry().contains(q)
-                    || exerciseButton->geometry().contains(q)))
-                return false;
+            for (const QWidget* button : buttons) {
+                if (band == Widget::Layer3D2 && button->geometry().contains(q))
+                    return false;
+            }
         }
         return true;
     };
@@ -759,6 +766,69 @@ bool Session::resizeAndBack()
             return fail(QStringLiteral("the window did not become active again"));
     }
     return agree(QStringLiteral("back"));
+}
+
+// The bus window opened with F2, maybe another bit rate or side, a fault chosen in its list from
+// the keyboard (Home, then Down: each key puts the fault it selects on the bus, "Aucune panne"
+// first), and the window closed with Escape: the fault stays on the bus.
+// Now and then the other mock-up is chosen first, so that all this happens while the bands turn.
+bool Session::changeBusFault()
+{
+    const int index = between(0, int(sim::busFaults.size()) - 1);
+    const sim::BusFault fault = sim::busFaults[std::size_t(index)];
+    const bool midTurn = oneIn(3);
+    const int rate = oneIn(3) ? between(0, 2) : -1;
+    const bool otherSide = oneIn(4);
+    const Widget mockup = m_ref.widget(Widget::choixcapteur).checked ? Widget::choixeclairage : Widget::choixcapteur;
+    if (!begin(QStringLiteral("bus window: fault %1%2%3%4, then Escape")
+                   .arg(index)
+                   .arg(midTurn ? QStringLiteral(" while %1 turns").arg(nameOf(mockup)) : QString())
+                   .arg(rate >= 0 ? QStringLiteral(", bit rate %1").arg(sim::bitRates[rate]) : QString())
+                   .arg(otherSide ? QStringLiteral(", other side") : QString())))
+        return false;
+    if (midTurn) {
+        m_f.click(m_f.centreOf(mockup));
+        m_ref.check(mockup);
+        m_f.advance(20 * between(1, 100));
+        if (!agree(QStringLiteral("(turning)")))
+            return false;
+    }
+    m_f.keyClick(Qt::Key_F2);
+    ui::TraceWindow* window = m_f.form->busFrame().window();
+    if (!window || !QTest::qWaitForWindowExposed(window))
+        return fail(QStringLiteral("the bus window did not open"));
+    FaultPanel& panel = *m_f.form->busFaults().panel();
+    if (rate >= 0) {
+        window->bitRateButtons()[rate]->click();
+        m_ref.setLightingBus(m_ref.lightingBus.fault, sim::bitRates[rate]);
+    }
+    if (otherSide) {
+        const sim::BusSide side = m_f.form->busFaults().side();
+        panel.sideButton(side == sim::BusSide::sender ? sim::BusSide::receiver : sim::BusSide::sender)->click();
+    }
+    QComboBox* list = panel.faultList();
+    list->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i <= index; ++i) {
+        QTest::keyClick(list, i == 0 ? Qt::Key_Home : Qt::Key_Down);
+        const sim::BusFault selected = sim::busFaults[std::size_t(i)];
+        if (m_f.form->busFaults().fault() != selected)
+            return fail(QStringLiteral("key %1 in the list put fault %2 on the bus, not %3")
+                            .arg(i)
+                            .arg(int(m_f.form->busFaults().fault()))
+                            .arg(i));
+        m_ref.setLightingBus(selected, window->bitRate());
+        if (!agree(QStringLiteral("(key %1)").arg(i)))
+            return false;
+    }
+    if (m_f.form->busFaults().fault() != fault)
+        return fail(QStringLiteral("the list's keys did not end on fault %1").arg(index));
+    QTest::keyClick(window, Qt::Key_Escape);
+    if (window->isVisible())
+        return fail(QStringLiteral("Escape did not close the bus window"));
+    m_f.form->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_f.form.get()))
+        return fail(QStringLiteral("the window did not become active again"));
+    return agree(QStringLiteral("(closed)"));
 }
 
 bool Session::begin(const QString& action)

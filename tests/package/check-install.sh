@@ -41,6 +41,7 @@ expected=$(
     echo usr/share/doc/simulateur-multiplexage/capture-capteur.png
     echo usr/share/doc/simulateur-multiplexage/capture-eclairage.png
     echo usr/share/doc/simulateur-multiplexage/capture-trame.png
+    echo usr/share/doc/simulateur-multiplexage/capture-panne.png
     echo usr/share/man/man1/simulateur.1.gz
     for size in $sizes; do echo "usr/share/icons/hicolor/${size}x$size/apps/$id.png"; done
   } | sort

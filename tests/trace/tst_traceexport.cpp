@@ -210,6 +210,7 @@ private slots:
     void pngIsTheViewAsShownAtTwiceItsPixels();
     void csvRowsAreTheTraceForASpreadsheet_data();
     void csvRowsAreTheTraceForASpreadsheet();
+    void csvFollowsABitsOwnVoltages();
     void pdfLabSheet_data();
     void pdfLabSheet();
     void unwritableTargetLeavesNoFile_data();
@@ -329,6 +330,27 @@ void TestTraceExport::csvRowsAreTheTraceForASpreadsheet()
     // Decimal commas and no group separators; a field with the separator or quotes in quotes.
     QCOMPARE(lines[1], row2);
     QCOMPARE(lines[20], row21);
+}
+
+// A bit with voltages of its own: a row at its start, where the bit before ended, and one at the
+// end of each sample's share of it.
+void TestTraceExport::csvFollowsABitsOwnVoltages()
+{
+    ui::Trace trace = sample();
+    trace.samples.resize(trace.bits.size());
+    trace.samples[1] = {{3.0, 3.5}, {2.0, 1.5}};
+    QStringList lines = QString::fromUtf8(ui::TraceExport::csv(trace, 500000).mid(3)).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 1 + 2 * trace.bits.size() + 1 + 1); // header, one more row, the empty end
+    const ui::TraceLevel first = trace.levels[trace.bits[0].level];
+    const auto fields = [&](int row) { return csvFields(lines[row]).mid(0, 5); };
+    const QLocale french(QLocale::French);
+    const auto n = [&](double v) { return french.toString(v, 'f', QLocale::FloatingPointShortest); };
+    QCOMPARE(fields(3), (QStringList{"2", n(first.high), n(first.low), n(first.high - first.low), "2"}));
+    QCOMPARE(fields(4), (QStringList{"3", "3", "2", "1", "2"}));
+    QCOMPARE(fields(5), (QStringList{"4", "3,5", "1,5", "2", "2"}));
+    // Bit 3 again at its level, from its start.
+    QCOMPARE(fields(6)[0], QString("4"));
+    QCOMPARE(fields(6)[4], QString("3"));
 }
 
 void TestTraceExport::pdfLabSheet_data()

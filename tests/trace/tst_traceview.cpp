@@ -1,6 +1,7 @@
 // The oscilloscope view with a small made-up trace: what is drawn where (the wires at their
-// volts, the difference, the stuff bit's colour), the pointer's drag and wheel, a new trace that
-// keeps the view, and an empty trace or a tiny widget that must not break anything.
+// volts, the difference, the stuff bit's colour; a bit's own voltages on axes that widen for
+// them), the pointer's drag and wheel, a new trace that keeps the view, and an empty trace or a
+// tiny widget that must not break anything.
 
 #include <QtTest>
 
@@ -31,6 +32,18 @@ ui::Trace sample(int extraBits = 0)
     return t;
 }
 
+// The sample trace lifted to a bus whose high wire sits on 12 V, its bit 7 (dominant) with
+// voltages of its own: the low wire falling from 10 to 8 V over the bit's four quarters.
+ui::Trace onTwelveVolts()
+{
+    ui::Trace t = sample();
+    t.levels[0] = {"dominant", 12.0, 8.0};
+    t.levels[1] = {"récessif", 12.0, 11.9};
+    t.samples.resize(t.bits.size());
+    t.samples[7] = {{12.0, 12.0, 12.0, 12.0}, {10.0, 9.0, 8.5, 8.0}};
+    return t;
+}
+
 int distance(QColor a, QColor b)
 {
     return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
@@ -47,10 +60,36 @@ bool drawnNear(const QImage& image, qreal ratio, double x, double y, QColor colo
     return false;
 }
 
+// A 640 x 320 view on the screen at any display scale: below 100 % inside the host that scales
+// it, as the program shows it; what the screen shows of it, and its pixels a widget pixel.
+struct Shown {
+    std::unique_ptr<QWidget> window;
+    QImage image;
+    qreal ratio = 1;
+};
+Shown showAsTheProgramDoes(ui::TraceView* view)
+{
+    Shown shown;
+    view->resize(640, 320);
+    if (ui::SmallScaleHost::needed(QGuiApplication::primaryScreen()->devicePixelRatio()))
+        shown.window = std::make_unique<ui::SmallScaleHost>(view);
+    else
+        shown.window.reset(view);
+    shown.window->show();
+    if (!QTest::qWaitForWindowExposed(shown.window.get()) || view->size() != QSize(640, 320))
+        return shown;
+    QCoreApplication::processEvents();
+    shown.image = shown.window->screen()->grabWindow(shown.window->winId()).toImage();
+    shown.ratio = qreal(shown.image.width()) / shown.window->width();
+    if (std::abs(shown.ratio - QGuiApplication::primaryScreen()->devicePixelRatio()) >= 0.01)
+        shown.image = QImage();
+    return shown;
+}
+
 void wheel(QWidget* w, QPointF at, int delta, Qt::KeyboardModifiers modifiers = {})
 {
-    QWheelEvent event(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent event(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers, Qt::NoScrollPhase,
+                      false);
     QApplication::sendEvent(w, &event);
 }
 
@@ -61,6 +100,7 @@ class TestTraceView : public QObject
     Q_OBJECT
 private slots:
     void drawnWhereTheBitsAre();
+    void bitsWithVoltagesOfTheirOwn();
     void dragPansAndWheelZoomsAboutThePointer();
     void aNewTraceKeepsTheViewAndTheCursor();
     void emptyTraceAndTinySizes();
@@ -71,28 +111,18 @@ private slots:
 void TestTraceView::drawnWhereTheBitsAre()
 {
     auto* view = new ui::TraceView;
-    view->resize(640, 320);
     view->setTrace(sample());
-    std::unique_ptr<QWidget> window;
-    if (ui::SmallScaleHost::needed(QGuiApplication::primaryScreen()->devicePixelRatio()))
-        window = std::make_unique<ui::SmallScaleHost>(view);
-    else
-        window.reset(view);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QCOMPARE(view->size(), QSize(640, 320));
-    QCoreApplication::processEvents();
-    const QImage image = window->screen()->grabWindow(window->winId()).toImage();
-    const qreal ratio = qreal(image.width()) / window->width();
-    QVERIFY2(std::abs(ratio - QGuiApplication::primaryScreen()->devicePixelRatio()) < 0.01, qPrintable(QString::number(ratio)));
+    const Shown shown = showAsTheProgramDoes(view);
+    QVERIFY(!shown.image.isNull());
+    const QImage& image = shown.image;
+    const qreal ratio = shown.ratio;
 
     const QRectF plot = view->plotRect();
     const double division = plot.height() / 8;
     const auto wireY = [&](double v) { return plot.top() + (4 - v) * division; };
     const auto differenceY = [&](double v) { return plot.top() + (7 - v) * division; };
     const auto middleOf = [&](int bit) { return view->xOfTime((bit + 0.5) * view->bitTime()); };
-    const QColor high(0xf2, 0xd3, 0x3c), low(0x3c, 0xc8, 0xf0), difference(0xe8, 0x70, 0xe0),
-        stuff(0xff, 0x8c, 0x1a);
+    const QColor high(0xf2, 0xd3, 0x3c), low(0x3c, 0xc8, 0xf0), difference(0xe8, 0x70, 0xe0), stuff(0xff, 0x8c, 0x1a);
 
     // A dominant bit: H at 3.5 V, L at 1.5 V, the difference at 2 V.
     QVERIFY(drawnNear(image, ratio, middleOf(2), wireY(3.5), high));
@@ -111,6 +141,50 @@ void TestTraceView::drawnWhereTheBitsAre()
     QVERIFY(distance(cellColour(5), stuff) <= 8);
     QVERIFY(distance(cellColour(4), stuff) > 60);
     QVERIFY(distance(cellColour(6), stuff) > 60);
+}
+
+// Drawn through its samples, on a wire axis of 5 V a division that holds the 12 V, the
+// difference's at 2 V a division; the cursor reads the sample under it, to the hundredth. The
+// textbook levels keep the axes of 1 V a division.
+void TestTraceView::bitsWithVoltagesOfTheirOwn()
+{
+    auto* shownView = new ui::TraceView;
+    ui::TraceView& view = *shownView;
+    view.setTrace(sample());
+    QCOMPARE(view.wireScale(), (ui::TraceView::VoltScale{0, 1}));
+    QCOMPARE(view.differenceScale(), (ui::TraceView::VoltScale{-1, 1}));
+    view.setTrace(onTwelveVolts());
+    QCOMPARE(view.wireScale(), (ui::TraceView::VoltScale{0, 5}));
+    QCOMPARE(view.differenceScale(), (ui::TraceView::VoltScale{-2, 2}));
+    const Shown shown = showAsTheProgramDoes(shownView);
+    QVERIFY(!shown.image.isNull());
+    const QImage& image = shown.image;
+    const qreal ratio = shown.ratio;
+
+    const QRectF plot = view.plotRect();
+    const double division = plot.height() / 8;
+    const auto wireY = [&](double v) { return plot.top() + (4 - v / 5) * division; };
+    const auto differenceY = [&](double v) { return plot.top() + (8 - (v + 2) / 2) * division; };
+    const auto at = [&](double bits) { return view.xOfTime(bits * view.bitTime()); };
+    const QColor high(0xf2, 0xd3, 0x3c), low(0x3c, 0xc8, 0xf0), difference(0xe8, 0x70, 0xe0);
+    // Bit 2, dominant at its level's voltages; bit 8, recessive.
+    QVERIFY(drawnNear(image, ratio, at(2.5), wireY(12), high));
+    QVERIFY(drawnNear(image, ratio, at(2.5), wireY(8), low));
+    QVERIFY(drawnNear(image, ratio, at(2.5), differenceY(4), difference));
+    QVERIFY(drawnNear(image, ratio, at(8.5), wireY(11.9), low));
+    // Bit 7 through its samples: 9 V at the end of its second quarter, 8.5 V at its third's,
+    // not at its level's 8 V there.
+    QVERIFY(drawnNear(image, ratio, at(7.5), wireY(9), low));
+    QVERIFY(drawnNear(image, ratio, at(7.75), wireY(8.5), low));
+    QVERIFY(!drawnNear(image, ratio, at(7.5), wireY(8), low));
+    QVERIFY(drawnNear(image, ratio, at(7.5), differenceY(3), difference));
+
+    view.setCursorTime(7.6 * view.bitTime());
+    QCOMPARE(
+        view.reading(),
+        QString("t = 15,2 µs ; bit 8 sur 12 : 0 ; B (2F) ; niveau dominant : H 12,00 V, L 8,50 V, différence 3,50 V"));
+    view.setCursorTime(2.5 * view.bitTime());
+    QVERIFY(view.reading().endsWith(QString("niveau dominant : H 12,0 V, L 8,0 V, différence 4,0 V")));
 }
 
 void TestTraceView::dragPansAndWheelZoomsAboutThePointer()
@@ -193,8 +267,8 @@ void TestTraceView::emptyTraceAndTinySizes()
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QCOMPARE(view.reading(), QString("Aucune trame"));
     QCOMPARE(view.cursorBit(), -1);
-    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Home, Qt::Key_End, Qt::Key_Plus, Qt::Key_Minus,
-                        Qt::Key_0, Qt::Key_PageUp, Qt::Key_PageDown})
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Home, Qt::Key_End, Qt::Key_Plus, Qt::Key_Minus, Qt::Key_0,
+                        Qt::Key_PageUp, Qt::Key_PageDown})
         QTest::keyClick(&view, key);
     QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
     wheel(&view, QPointF(100, 50), 120);

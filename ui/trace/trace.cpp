@@ -1,5 +1,8 @@
 #include "ui/trace/trace.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace ui {
 
 bool operator==(const TraceBit& a, const TraceBit& b)
@@ -20,7 +23,30 @@ bool operator==(const TraceLevel& a, const TraceLevel& b)
 bool Trace::operator==(const Trace& other) const
 {
     return bits == other.bits && fields == other.fields && levels[0] == other.levels[0] && levels[1] == other.levels[1]
-        && wireNames[0] == other.wireNames[0] && wireNames[1] == other.wireNames[1] && frameEnd == other.frameEnd;
+        && wireNames[0] == other.wireNames[0] && wireNames[1] == other.wireNames[1] && frameEnd == other.frameEnd
+        && samples == other.samples && attempts == other.attempts;
+}
+
+bool Trace::hasSamples(int bit) const
+{
+    return bit >= 0 && bit < samples.size() && !samples[bit].high.isEmpty()
+        && samples[bit].high.size() == samples[bit].low.size();
+}
+
+TraceLevel Trace::levelAt(int bit, double fraction) const
+{
+    if (bit < 0 || bit >= bits.size())
+        return {};
+    TraceLevel level = levels[bits[bit].level ? 1 : 0];
+    if (hasSamples(bit)) {
+        const TraceSamples& s = samples[bit];
+        const int n = int(s.high.size());
+        const double f = std::isfinite(fraction) ? std::clamp(fraction, 0.0, 1.0) : 1.0;
+        const int k = std::min(int(f * n), n - 1);
+        level.high = s.high[k];
+        level.low = s.low[k];
+    }
+    return level;
 }
 
 int Trace::stuffCount() const

@@ -1,7 +1,9 @@
 #pragma once
 // A frame on a two-wire differential bus, as the trace widgets show it: its bits in order, each
 // with its logic level, its field and whether the bit-stuffing rule inserted it; its fields with
-// their names and values; and the voltages of the two wires at each level.
+// their names and values; and the voltages of the two wires at each level, or bit by bit where
+// they differ from one bit to the next (a faulty bus, an edge that settles slowly). The bits may
+// also be what a node put on the bus over several tries rather than one frame.
 
 #include <QCoreApplication>
 #include <QList>
@@ -28,6 +30,16 @@ struct TraceLevel {
     double low = 0;  // volts on the low wire
 };
 
+// The wires' voltages through one bit, where they are not its level's own: evenly spaced samples,
+// each at the end of its share of the bit, so that the last is the voltage the bit ends on.
+// `high` and `low` have the same length.
+struct TraceSamples {
+    QList<double> high;
+    QList<double> low;
+
+    bool operator==(const TraceSamples& other) const = default;
+};
+
 // What an exercise keeps from the students. The levels on the wires always show; whatever is
 // hidden shows as "?" in its place.
 struct TraceMask {
@@ -52,8 +64,20 @@ public:
     TraceLevel levels[2]; // for logic 0 and logic 1
     QString wireNames[2] = {QStringLiteral("H"), QStringLiteral("L")};
     int frameEnd = 0; // bits before this index are the frame, the rest the space after it
+    // Empty: every bit at its level's voltages throughout. Otherwise one entry a bit; a bit with
+    // no samples is at its level's voltages.
+    QList<TraceSamples> samples;
+    // 0 when the bits are one frame; when they are what a node put on the bus over several tries
+    // (the frame up to an error, the error frame, the next try), how many tries.
+    int attempts = 0;
 
     bool operator==(const Trace& other) const;
+
+    // Whether bit `bit` carries voltages of its own.
+    bool hasSamples(int bit) const;
+    // The wires' voltages at `fraction` (0 to 1) of bit `bit`, with its level's name: the bit's
+    // sample there, or its level's voltages.
+    TraceLevel levelAt(int bit, double fraction) const;
 
     int stuffCount() const;
     // The field's bits, stuff bits in brackets: "0000[1]0111"; under a mask that hides the stuff

@@ -347,17 +347,26 @@ QByteArray TraceExport::csv(const Trace& trace, int bitRate)
     const double bitTime = bitRate > 0 ? 1e6 / bitRate : 0;
     for (int i = 0; i < trace.bits.size(); ++i) {
         const TraceBit& b = trace.bits[i];
-        const TraceLevel& level = trace.levels[b.level ? 1 : 0];
         const QString field = trace.fields.value(b.field).name;
-        for (double t : {i * bitTime, (i + 1) * bitTime}) {
-            lines << QStringList{number(t),
-                                 number(level.high),
-                                 number(level.low),
-                                 number(level.high - level.low),
-                                 QString::number(i + 1),
-                                 csvField(field)}
+        const auto row = [&](double t, double high, double low) {
+            lines << QStringList{number(t),          number(high),           number(low),
+                                 number(high - low), QString::number(i + 1), csvField(field)}
                          .join(QLatin1Char(';'));
+        };
+        if (!trace.hasSamples(i)) {
+            const TraceLevel& level = trace.levels[b.level ? 1 : 0];
+            for (double t : {i * bitTime, (i + 1) * bitTime})
+                row(t, level.high, level.low);
+            continue;
         }
+        // A bit with voltages of its own starts where the bit before it ended, then passes
+        // through its samples.
+        const TraceLevel start = trace.levelAt(i > 0 ? i - 1 : i, i > 0 ? 1 : 0);
+        row(i * bitTime, start.high, start.low);
+        const TraceSamples& samples = trace.samples[i];
+        const qsizetype count = samples.high.size();
+        for (qsizetype k = 0; k < count; ++k)
+            row((i + double(k + 1) / count) * bitTime, samples.high[k], samples.low[k]);
     }
     return QByteArrayLiteral("\xEF\xBB\xBF") + lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
 }

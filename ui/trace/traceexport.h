@@ -7,8 +7,10 @@
 //   a byte-order mark (else a spreadsheet on Windows reads the accents as another code page), a
 //   header row, then two rows a bit: one at its start and one at its end, both at the bit's
 //   level. The end of a bit is the same instant as the start of the next, so an XY chart with
-//   straight lines draws the vertical edges a scope shows, not ramps across the bits. Columns:
-//   time (µs), the two wires (V), their difference (V), the bit (from 1), its field.
+//   straight lines draws the vertical edges a scope shows, not ramps across the bits. A bit with
+//   voltages of its own (Trace::samples) has a row at its start, where the bit before it ended,
+//   and one at the end of each sample's share of it. Columns: time (µs), the two wires (V), their
+//   difference (V), the bit (from 1), its field.
 // - PDF: an A4 lab sheet made without a print dialog: the title, the bit rate and the date, the
 //   whole frame drawn across the page by a view of its own, and the field table, filled or with
 //   blank boxes for the students to fill; on as many pages as the table needs.

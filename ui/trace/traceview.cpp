@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ui {
 
@@ -50,6 +51,23 @@ double niceStep(double least)
 
 int decimalsFor(double step) { return step >= 1 ? 0 : int(std::ceil(-std::log10(step) - 1e-9)); }
 
+// The axis of four divisions that holds `standard` and low..high: the smallest of 1, 2 or 5 × 10^n
+// volts a division whose bottom line is a whole number of divisions from 0 V.
+TraceView::VoltScale fitScale(double low, double high, TraceView::VoltScale standard)
+{
+    low = std::min(low, standard.bottom);
+    high = std::max(high, standard.bottom + 4 * standard.perDivision);
+    if (!std::isfinite(low) || !std::isfinite(high))
+        return standard;
+    double step = niceStep((high - low) / 4);
+    for (int tries = 0; tries < 40; ++tries, step = niceStep(step * 1.01)) {
+        const double bottom = std::floor(low / step + 1e-9) * step;
+        if (bottom + 4 * step >= high - 1e-9)
+            return {bottom, step};
+    }
+    return standard;
+}
+
 } // namespace
 
 TraceView::TraceView(QWidget* parent)
@@ -68,6 +86,7 @@ void TraceView::setTrace(const Trace& trace)
     // A view of the whole frame stays so when the frame gets longer or shorter.
     const bool whole = m_trace.bits.isEmpty() || (m_start <= 0 && m_span >= totalTime() - 1e-9);
     m_trace = trace;
+    fitVoltScales();
     if (whole)
         setView(0, totalTime());
     else
@@ -179,10 +198,31 @@ void TraceView::cursorChanged()
     emit cursorMoved();
 }
 
-double TraceView::levelVolts(int bit, bool highWire) const
+void TraceView::fitVoltScales()
 {
-    const TraceLevel& l = m_trace.levels[m_trace.bits[bit].level ? 1 : 0];
-    return highWire ? l.high : l.low;
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    double wires[2] = {inf, -inf};
+    double difference[2] = {inf, -inf};
+    const auto hold = [&](double high, double low) {
+        if (!std::isfinite(high) || !std::isfinite(low))
+            return;
+        wires[0] = std::min({wires[0], high, low});
+        wires[1] = std::max({wires[1], high, low});
+        difference[0] = std::min(difference[0], high - low);
+        difference[1] = std::max(difference[1], high - low);
+    };
+    for (int i = 0; i < m_trace.bits.size(); ++i) {
+        if (m_trace.hasSamples(i)) {
+            const TraceSamples& s = m_trace.samples[i];
+            for (int k = 0; k < s.high.size(); ++k)
+                hold(s.high[k], s.low[k]);
+        } else {
+            const TraceLevel& l = m_trace.levels[m_trace.bits[i].level ? 1 : 0];
+            hold(l.high, l.low);
+        }
+    }
+    m_wireScale = fitScale(wires[0], wires[1], {0, 1});
+    m_differenceScale = fitScale(difference[0], difference[1], {-1, 1});
 }
 
 QString TraceView::reading(const QString& hidden) const
@@ -191,7 +231,9 @@ QString TraceView::reading(const QString& hidden) const
     if (bit < 0)
         return tr("Aucune trame");
     const TraceBit& b = m_trace.bits[bit];
-    const TraceLevel& l = m_trace.levels[b.level ? 1 : 0];
+    // Voltages of the bit's own are read where the cursor is, to the hundredth of a volt.
+    const TraceLevel l = m_trace.levelAt(bit, m_cursor / bitTime() - bit);
+    const int decimals = m_trace.hasSamples(bit) ? 2 : 1;
     QString field = hidden;
     if (!m_mask.cursorReading && b.field >= 0 && b.field < m_trace.fields.size()) {
         const TraceField& f = m_trace.fields[b.field];
@@ -207,8 +249,8 @@ QString TraceView::reading(const QString& hidden) const
     if (b.stuff && !m_mask.stuffBits && !m_mask.cursorReading)
         text += tr(" ; bit de bourrage");
     text += tr(" ; niveau %1 : %2 %3 V, %4 %5 V, différence %6 V")
-                .arg(l.name, m_trace.wireNames[0], number(l.high, 1), m_trace.wireNames[1], number(l.low, 1),
-                     number(l.high - l.low, 1));
+                .arg(l.name, m_trace.wireNames[0], number(l.high, decimals), m_trace.wireNames[1],
+                     number(l.low, decimals), number(l.high - l.low, decimals));
     return text;
 }
 
@@ -327,8 +369,8 @@ void TraceView::paintEvent(QPaintEvent*)
     }
     painter.restore();
 
-    // The grid: eight divisions of 1 V, the wires above, the difference below; time lines at a
-    // round step.
+    // The grid: eight divisions, four for the wires above, four for the difference below; time
+    // lines at a round step.
     const double division = plot.height() / verticalDivisions;
     for (int d = 0; d <= verticalDivisions; ++d) {
         const double y = plot.top() + d * division;
@@ -349,26 +391,41 @@ void TraceView::paintEvent(QPaintEvent*)
     painter.drawRect(plot);
     // The time base and the unit, as a scope shows them.
     painter.setPen(textColour);
-    painter.drawText(QRectF(plot.right() - 206 * z, plot.top() + 2 * z, 200 * z, metrics.height() + 2 * z),
-                     Qt::AlignRight | Qt::AlignTop, tr("%1 µs/div ; 1 V/div").arg(number(step, decimals)));
+    const double wireStep = m_wireScale.perDivision;
+    const double differenceStep = m_differenceScale.perDivision;
+    const QString volts = wireStep == differenceStep
+        ? tr("%1 V/div").arg(number(wireStep, decimalsFor(wireStep)))
+        : tr("%1 V/div, différence %2 V/div")
+              .arg(number(wireStep, decimalsFor(wireStep)), number(differenceStep, decimalsFor(differenceStep)));
+    const QString base = tr("%1 µs/div ; %2").arg(number(step, decimals), volts);
+    painter.drawText(QRectF(plot.left() + 6 * z, plot.top() + 2 * z, plot.width() - 12 * z, metrics.height() + 2 * z),
+                     Qt::AlignRight | Qt::AlignTop, base);
     painter.setPen(axisColour);
     painter.drawText(QRectF(0, plot.bottom() + 2 * z, leftWidth - 6 * z, bottomHeight - 4 * z),
                      Qt::AlignRight | Qt::AlignTop, tr("t (µs)"));
 
-    // Volts: the wires' pane from 0 to 4 V, the difference's from -1 to 3 V.
-    const auto wireY = [&](double v) { return plot.top() + (4 - v) * division; };
-    const auto differenceY = [&](double v) { return plot.top() + (8 - (v + 1)) * division; };
+    // Volts: the wires' pane (0 to 4 V unless wider), the difference's (-1 to 3 V unless wider);
+    // the difference's top and bottom lines go unlabelled, clear of the wires' labels.
+    const auto wireY = [&](double v) {
+        return plot.top() + (4 - (v - m_wireScale.bottom) / m_wireScale.perDivision) * division;
+    };
+    const auto differenceY = [&](double v) {
+        return plot.top() + (8 - (v - m_differenceScale.bottom) / m_differenceScale.perDivision) * division;
+    };
     painter.setPen(axisColour);
-    for (int v = 0; v <= 4; ++v) {
+    for (int d = 0; d <= 4; ++d) {
+        const double v = m_wireScale.bottom + d * wireStep;
         painter.drawText(QRectF(0, wireY(v) - 8 * z, leftWidth - 6 * z, 16 * z), Qt::AlignRight | Qt::AlignVCenter,
-                         tr("%1 V").arg(v));
+                         tr("%1 V").arg(number(v + 0.0, decimalsFor(wireStep))));
     }
-    for (int v = 0; v <= 2; ++v) {
-        painter.drawText(QRectF(0, differenceY(v) - 8 * z, leftWidth - 6 * z, 16 * z),
-                         Qt::AlignRight | Qt::AlignVCenter, tr("%1 V").arg(v));
+    for (int d = 1; d <= 3; ++d) {
+        const double v = m_differenceScale.bottom + d * differenceStep;
+        painter.drawText(QRectF(0, differenceY(v) - 8 * z, leftWidth - 6 * z, 16 * z), Qt::AlignRight | Qt::AlignVCenter,
+                         tr("%1 V").arg(number(v + 0.0, decimalsFor(differenceStep))));
     }
 
-    // The traces, as steps at the bit boundaries.
+    // The traces: steps at the bit boundaries, and through the samples of a bit that has its own
+    // voltages (from where the bit before ended).
     painter.save();
     painter.setClipRect(plot.adjusted(0, -1, 0, 1));
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -376,18 +433,28 @@ void TraceView::paintEvent(QPaintEvent*)
         if (firstBit >= lastBit)
             return;
         QPainterPath path;
-        path.moveTo(xOfTime(firstBit * bt), toY(volts(firstBit)));
+        const bool fromBitBefore = m_trace.hasSamples(firstBit) && firstBit > 0;
+        const TraceLevel start = m_trace.levelAt(fromBitBefore ? firstBit - 1 : firstBit, fromBitBefore ? 1 : 0);
+        path.moveTo(xOfTime(firstBit * bt), toY(volts(start.high, start.low)));
         for (int i = firstBit; i < lastBit; ++i) {
-            const double y = toY(volts(i));
+            if (m_trace.hasSamples(i)) {
+                const TraceSamples& s = m_trace.samples[i];
+                const qsizetype count = s.high.size();
+                for (qsizetype k = 0; k < count; ++k)
+                    path.lineTo(xOfTime((i + double(k + 1) / count) * bt), toY(volts(s.high[k], s.low[k])));
+                continue;
+            }
+            const TraceLevel& l = m_trace.levels[m_trace.bits[i].level ? 1 : 0];
+            const double y = toY(volts(l.high, l.low));
             path.lineTo(xOfTime(i * bt), y);
             path.lineTo(xOfTime((i + 1) * bt), y);
         }
         painter.setPen(line(colour, 2));
         painter.drawPath(path);
     };
-    trace([this](int i) { return levelVolts(i, true); }, wireY, highWireColour);
-    trace([this](int i) { return levelVolts(i, false); }, wireY, lowWireColour);
-    trace([this](int i) { return levelVolts(i, true) - levelVolts(i, false); }, differenceY, differenceColour);
+    trace([](double high, double) { return high; }, wireY, highWireColour);
+    trace([](double, double low) { return low; }, wireY, lowWireColour);
+    trace([](double high, double low) { return high - low; }, differenceY, differenceColour);
     painter.restore();
 
     // Channel names, at the top left of each pane.

@@ -3,6 +3,8 @@
 // the two wires' voltages and their difference against time in µs, on a scope's grid, at a
 // chosen bit rate. The time axis zooms and pans; a cursor, moved by the pointer or the keys,
 // reads the time, the bit, its field and its level. Stuff bits are shaded in their own colour.
+// The volt axes are 0 to 4 V for the wires and -1 to 3 V for the difference, at 1 V a division,
+// and widen (2, 5, 10 ... V a division) to hold the voltages of a trace that go beyond them.
 //
 // Keys: Left/Right one bit, Shift+Left/Right one field, Home/End the first/last bit, + and -
 // zoom about the cursor, 0 the whole frame, Page Up/Page Down pan by half the view.
@@ -62,6 +64,16 @@ public:
     // The word a listener hears for what the mask hides.
     static QString hiddenSpeech();
 
+    // A pane's volt axis: the voltage of its bottom line and the volts of each of its four
+    // divisions.
+    struct VoltScale {
+        double bottom = 0;
+        double perDivision = 1;
+        bool operator==(const VoltScale& other) const = default;
+    };
+    VoltScale wireScale() const { return m_wireScale; }
+    VoltScale differenceScale() const { return m_differenceScale; }
+
     // Where things are drawn, in the widget's coordinates.
     QRectF plotRect() const;
     double xOfTime(double microseconds) const;
@@ -93,9 +105,12 @@ private:
     double levelVolts(int bit, bool highWire) const;
     // A pen `width` pixels wide at 100 % (0: a hairline), at the zoom.
     QPen line(const QColor& colour, double width = 0, Qt::PenStyle style = Qt::SolidLine) const;
+    void fitVoltScales();
 
     Trace m_trace;
     TraceMask m_mask;
+    VoltScale m_wireScale;
+    VoltScale m_differenceScale{-1, 1};
     int m_bitRate = 500000;
     double m_start = 0;
     double m_span = 1;

@@ -18,6 +18,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -25,6 +28,8 @@
 #include <QVBoxLayout>
 
 #include "ui/trace/traceview.h"
+
+#include <algorithm>
 
 namespace ui {
 
@@ -105,6 +110,7 @@ TraceWindow::TraceWindow(const QList<int>& bitRates, QWidget* parent)
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setTabKeyNavigation(false);
+    m_table->installEventFilter(this);
 
     auto* top = new QHBoxLayout;
     m_tools = top;
@@ -140,7 +146,10 @@ TraceWindow::TraceWindow(const QList<int>& bitRates, QWidget* parent)
     layout->addWidget(m_counts);
     layout->addLayout(top);
     layout->addWidget(m_legend);
-    layout->addWidget(split, 1);
+    // The oscilloscope over the table and, at their right, the caller's panels.
+    m_sidePanels = new QHBoxLayout;
+    m_sidePanels->addWidget(split, 1);
+    layout->addLayout(m_sidePanels, 1);
 
     if (!m_rate->buttons().isEmpty())
         setTabOrder(m_rate->buttons().last(), zoomIn);
@@ -157,6 +166,7 @@ TraceWindow::TraceWindow(const QList<int>& bitRates, QWidget* parent)
             return;
         m_view->setBitRate(m_bitRates[id]);
         updateCounts();
+        emit bitRateChanged(m_bitRates[id]);
     });
     connect(zoomIn, &QPushButton::clicked, m_view, &TraceView::zoomIn);
     connect(zoomOut, &QPushButton::clicked, m_view, &TraceView::zoomOut);
@@ -268,6 +278,37 @@ void TraceWindow::addTool(QWidget* tool)
     m_tools->insertWidget(m_tools->indexOf(m_copy), tool);
 }
 
+void TraceWindow::addSidePanel(QWidget* panel)
+{
+    // Taller than a small screen's window, it scrolls; the focus brings the control in view.
+    auto* area = new QScrollArea(this);
+    area->setWidget(panel);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    area->setFixedWidth(panel->sizeHint().width() + area->verticalScrollBar()->sizeHint().width());
+    m_sidePanels->addWidget(area);
+    // The panel's own order, from the scope to the table (setTabOrder() takes focusable widgets).
+    QList<QWidget*> order;
+    for (QWidget* w = panel->nextInFocusChain(); w != panel && panel->isAncestorOf(w); w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus)
+            order << w;
+    }
+    QWidget* previous = m_view;
+    for (QWidget* w : order) {
+        setTabOrder(previous, w);
+        previous = w;
+    }
+    setTabOrder(previous, m_table);
+    // Wider, not beyond the screen: the oscilloscope gives up the room it lacks.
+    if (!isVisible()) {
+        const int room = screen() ? screen()->availableGeometry().width() : width() + area->width();
+        resize(std::max(width(), std::min(width() + area->width() + m_sidePanels->spacing(), room)), height());
+    }
+}
+
 void TraceWindow::updateLegend()
 {
     const Trace& trace = m_view->trace();
@@ -319,6 +360,14 @@ QString TraceWindow::countsText() const
     const Trace& t = m_view->trace();
     const TraceMask& m = mask();
     const QString hidden = QStringLiteral("?");
+    if (t.attempts > 0) {
+        const int bits = int(t.bits.size());
+        return tr("Ce que l'émetteur met sur le bus : %1 bits en %2 ; durée %3 µs à %4 (un bit : %5 µs)")
+            .arg(m.counts ? hidden : QString::number(bits),
+                 t.attempts == 1 ? tr("1 tentative") : tr("%1 tentatives").arg(t.attempts),
+                 m.counts ? hidden : microseconds(bits * m_view->bitTime()), kilobits(bitRate()),
+                 microseconds(m_view->bitTime()));
+    }
     const int frame = t.frameEnd;
     const int after = int(t.bits.size()) - frame;
     QString text = tr("%1 bits dans la trame, dont %2 bits de bourrage")
@@ -380,12 +429,35 @@ void TraceWindow::followCursor()
         m_reading->setText(text);
     const int bit = m_view->cursorBit();
     const int row = bit >= 0 ? m_view->trace().bits[bit].field : -1;
-    if (row >= 0 && row < m_table->rowCount() && m_table->currentRow() != row) {
-        const QSignalBlocker block(m_table);
+    const QModelIndexList selected = m_table->selectionModel()->selectedRows();
+    const bool moved = selected.isEmpty() || selected.first().row() != row;
+    if (row < 0 || row >= m_table->rowCount() || !(moved || (m_table->hasFocus() && m_table->currentRow() != row)))
+        return;
+    const QSignalBlocker block(m_table);
+    if (m_table->hasFocus()) {
         m_table->selectRow(row);
-        m_table->scrollToItem(m_table->item(row, 0));
-        m_table->viewport()->update();
+    } else {
+        // Only the selection moves: a table whose current cell changes tells assistive tools
+        // that it has the focus, and a screen reader would leave the control in use for it.
+        // The current cell joins the selection when the table takes the focus.
+        m_table->selectionModel()->select(
+            QItemSelection(m_table->model()->index(row, 0), m_table->model()->index(row, columnCount - 1)),
+            QItemSelectionModel::ClearAndSelect);
     }
+    m_table->scrollToItem(m_table->item(row, 0));
+    m_table->viewport()->update();
+}
+
+bool TraceWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_table && event->type() == QEvent::FocusIn) {
+        const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+        if (!rows.isEmpty() && m_table->currentRow() != rows.first().row()) {
+            const QSignalBlocker block(m_table);
+            m_table->selectRow(rows.first().row());
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString TraceWindow::copyText() const

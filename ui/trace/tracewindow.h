@@ -6,7 +6,8 @@
 // text (tab-separated). "Enregistrer…" saves the trace as a PNG picture of the oscilloscope, a
 // CSV table or a PDF lab sheet, through a save dialog. Escape closes it. A box offers display
 // zooms (for a projector) that scale the window's text and the oscilloscope's drawing; the owner
-// answers the box's requests.
+// answers the box's requests. A caller may add its own controls to the row of buttons, and a
+// panel of its own at the right of the oscilloscope.
 
 #include <QFont>
 #include <QList>
@@ -49,11 +50,16 @@ public:
 
     // Adds a control of the caller's to the row of buttons, before "Copier".
     void addTool(QWidget* tool);
+    // Adds a panel of the caller's at the right of the oscilloscope and the table, at its own
+    // width, scrolled where the window is not tall enough; after the oscilloscope in the Tab
+    // order, before the table. A window not yet shown widens by the panel's width.
+    void addSidePanel(QWidget* panel);
 
     int bitRate() const;
     void setBitRate(int bitsPerSecond);
 
-    // "101 bits dans la trame, dont 9 bits de bourrage, + 3 bits d'intertrame ; durée 202 µs à 500 kbit/s"
+    // "101 bits dans la trame, dont 9 bits de bourrage, + 3 bits d'intertrame ; durée 202 µs à 500 kbit/s";
+    // for the bits of several tries (Trace::attempts), their count and duration.
     QString countsText() const;
     // What "Copier" puts on the clipboard.
     QString copyText() const;
@@ -88,6 +94,10 @@ public:
 signals:
     // The user chose `percent` in the zoom box.
     void zoomRequested(int percent);
+    void bitRateChanged(int bitsPerSecond);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void updateCounts();
@@ -104,6 +114,7 @@ private:
     QLabel* m_counts = nullptr;
     QLabel* m_legend = nullptr;
     QHBoxLayout* m_tools = nullptr;
+    QHBoxLayout* m_sidePanels = nullptr;
     QButtonGroup* m_rate = nullptr;
     QPushButton* m_copy = nullptr;
     QPushButton* m_save = nullptr;

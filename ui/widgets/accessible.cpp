@@ -19,6 +19,7 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QGroupBox>
 #include <QPointer>
 #include <QPolygonF>
 #include <QPushButton>
@@ -569,6 +570,24 @@ public:
     }
 };
 
+// A group box as a section named by its title, for the same reason as the bands and panels
+// below.
+class GroupBoxSection : public QAccessibleWidget
+{
+public:
+    explicit GroupBoxSection(QGroupBox* box)
+        : QAccessibleWidget(box, QAccessible::Section)
+    {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        const QString own = QAccessibleWidget::text(t);
+        if (t != QAccessible::Name || !own.isEmpty())
+            return own;
+        return QString(static_cast<QGroupBox*>(widget())->title()).remove(QLatin1Char('&'));
+    }
+};
+
 QAccessibleInterface* bandWidgetInterface(const QString&, QObject* object)
 {
     auto* w = qobject_cast<QWidget*>(object);
@@ -594,6 +613,8 @@ QAccessibleInterface* bandWidgetInterface(const QString&, QObject* object)
         return new BandWidget(w, QAccessible::Graphic);
     if (qobject_cast<Panel*>(w))
         return new BandWidget(w, QAccessible::Section);
+    if (auto* box = qobject_cast<QGroupBox*>(w); box && !box->isCheckable())
+        return new GroupBoxSection(box);
     // Bands and panels are sections: Qt 6.4's AT-SPI bridge shows a grouping or a pane as a
     // "panel", which French screen readers call a dashboard ("tableau de bord"), and reads
     // every caption inside it as a stray word.

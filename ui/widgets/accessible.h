@@ -16,8 +16,9 @@ namespace ui {
 class Label;
 class Slider;
 
-// Installs the interfaces of the widget kinds, once; later calls do nothing. Interfaces are
-// made when a tool first asks, so this has to come before the widgets are shown.
+// Installs the interfaces of the widget kinds, and of group boxes (sections named by their
+// title), once; later calls do nothing. Interfaces are made when a tool first asks, so this has
+// to come before the widgets are shown.
 void installAccessibleInterfaces();
 
 // While `control` is shown (by its own flag), its accessible name is the current text of
