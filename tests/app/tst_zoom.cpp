@@ -465,9 +465,15 @@ void TestZoom::busWindowSharesTheZoom()
     QCOMPARE(w->view()->zoom(), 1.5);
     QCOMPARE(w->zoomBox()->currentText(), QString("150 %"));
     QVERIFY(w->zoomBox()->isVisible());
-    // 1000 x 720 at 100 %, within the screen.
+    // At least its 1000 x 720 of 100 % grown by the zoom, within the screen; wider only as far as
+    // its content needs (the fault panel's text grows with the zoom too).
     const QSize available = top->screen()->availableGeometry().size();
-    QCOMPARE(top->size(), QSize(1500, 1080).boundedTo(available));
+    const QSize least = QSize(1500, 1080).boundedTo(available);
+    QVERIFY2(top->width() >= least.width() && top->height() >= least.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(top->width()).arg(top->height())));
+    QVERIFY2(top->width() <= std::max(available.width(), top->minimumSizeHint().width())
+                 && top->height() <= std::max(available.height(), top->minimumSizeHint().height()),
+             qPrintable(QStringLiteral("%1 x %2").arg(top->width()).arg(top->height())));
 
     // The box, from the keyboard.
     top->activateWindow();
