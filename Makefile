@@ -93,8 +93,7 @@ windows:
 	  echo "$$qt $$mesa" > $(WINDOWS_BUILD)/.built-with; \
 	fi
 	cmake --build $(WINDOWS_BUILD)
-	cd $(WINDOWS_BUILD) && cpack -G ZIP
-	cmake --build $(WINDOWS_BUILD) --target msi
+	cmake --build $(WINDOWS_BUILD) --target windows_zip msi
 
 # The Windows build checked under Wine on Xvfb: the cross-built tests through CTest, then the MSI
 # and the zip installed, started, used and removed in a fresh Wine prefix (also on a display
