@@ -12,7 +12,7 @@ CMAKE_FLAGS ?=
 # meet the reset and fail to open the display.
 XVFB = xvfb-run -a -s "-screen 0 1920x1200x24 -noreset"
 
-.PHONY: all deps configure build run test test-sanitize package bench clean windows test-windows
+.PHONY: all deps configure build run test test-sanitize package bench clean windows test-windows release
 
 all: build
 
@@ -107,6 +107,11 @@ test-windows: windows
 	else \
 	  $(XVFB) sh -c 'ctest --test-dir $(WINDOWS_BUILD) --output-on-failure && tests/windows/check-windows $(WINDOWS_BUILD)'; \
 	fi
+
+# What a school downloads, from a clean clone of the last tag: the MSI, the zip, the .deb, the
+# release notes and SHA256SUMS in release/simulateur-multiplexage-<version>/ (scripts/make-release).
+release:
+	scripts/make-release
 
 BENCHES = $(BUILD)/bench/benchmarks $(BUILD)/bench/bench_turn $(BUILD)/bench/bench_blink \
   $(BUILD)/bench/bench_busframe
