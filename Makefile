@@ -12,7 +12,7 @@ CMAKE_FLAGS ?=
 # meet the reset and fail to open the display.
 XVFB = xvfb-run -a -s "-screen 0 1920x1200x24 -noreset"
 
-.PHONY: all deps configure build run test test-sanitize package bench clean windows test-windows
+.PHONY: all deps configure build run test test-sanitize package bench clean windows test-windows release
 
 all: build
 
@@ -70,30 +70,36 @@ package: deps configure
 	cmake --build $(BUILD) --target package
 
 # The Windows build, cross-compiled on Debian with MinGW-w64 against a Qt cross-built once from
-# Debian's source package (kept in ~/.cache/simulateur-multiplexage, scripts/build-qt-windows):
-# the program's folder, the portable zip and the MSI in $(WINDOWS_BUILD)/.
+# Debian's source package and with Mesa's software OpenGL cross-built once from Debian's (both kept
+# in ~/.cache/simulateur-multiplexage: scripts/build-qt-windows, scripts/build-mesa-windows): the
+# program's folder, the portable zip and the MSI in $(WINDOWS_BUILD)/. A build tree configured
+# with another Qt or Mesa is configured again from nothing.
 WINDOWS_BUILD ?= build-windows
 
 windows:
 	@scripts/install-deps --windows
-	@qt=$$(scripts/build-qt-windows) && \
-	if [ ! -f $(WINDOWS_BUILD)/build.ninja ]; then \
+	@qt=$$(scripts/build-qt-windows) && mesa=$$(scripts/build-mesa-windows) && \
+	if [ ! -f $(WINDOWS_BUILD)/build.ninja ] || [ "$$(cat $(WINDOWS_BUILD)/.built-with 2>/dev/null)" != "$$qt $$mesa" ]; then \
+	  rm -rf $(WINDOWS_BUILD) && \
 	  cmake -S . -B $(WINDOWS_BUILD) -G Ninja \
 	    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	    -DCMAKE_BUILD_TYPE=Release \
 	    -DCMAKE_PREFIX_PATH="$$qt" \
 	    -DQT_HOST_PATH=/usr \
 	    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+	    -DWINDOWS_SOFTWARE_OPENGL_DIR="$$mesa" \
 	    -DCMAKE_CROSSCOMPILING_EMULATOR="$(CURDIR)/scripts/wine-run;$$qt/bin" \
-	    $(CMAKE_FLAGS); \
+	    $(CMAKE_FLAGS) && \
+	  echo "$$qt $$mesa" > $(WINDOWS_BUILD)/.built-with; \
 	fi
 	cmake --build $(WINDOWS_BUILD)
-	cd $(WINDOWS_BUILD) && cpack -G ZIP
-	cmake --build $(WINDOWS_BUILD) --target msi
+	cmake --build $(WINDOWS_BUILD) --target windows_zip msi
 
 # The Windows build checked under Wine on Xvfb: the cross-built tests through CTest, then the MSI
-# and the zip installed, started, used and removed in a fresh Wine prefix. The screen holds the
-# window at display scale 2 whole: Windows shows (and a grab reads) nothing beyond the screen.
+# and the zip installed, started, used and removed in a fresh Wine prefix (also on a display
+# without OpenGL, where the program runs on its software OpenGL), the MSI's upgrade, and the
+# shipped programs' and DLLs' PE headers. The screen holds the window at display scale 2 whole:
+# Windows shows (and a grab reads) nothing beyond the screen.
 test-windows: XVFB = xvfb-run -a -s "-screen 0 2560x1600x24 -noreset"
 test-windows: windows
 	@if [ -n "$$DISPLAY" ]; then \
@@ -101,6 +107,11 @@ test-windows: windows
 	else \
 	  $(XVFB) sh -c 'ctest --test-dir $(WINDOWS_BUILD) --output-on-failure && tests/windows/check-windows $(WINDOWS_BUILD)'; \
 	fi
+
+# What a school downloads, from a clean clone of the last tag: the MSI, the zip, the .deb, the
+# release notes and SHA256SUMS in release/simulateur-multiplexage-<version>/ (scripts/make-release).
+release:
+	scripts/make-release
 
 BENCHES = $(BUILD)/bench/benchmarks $(BUILD)/bench/bench_turn $(BUILD)/bench/bench_blink \
   $(BUILD)/bench/bench_busframe
@@ -110,6 +121,7 @@ bench: build
 	  if [ -n "$$DISPLAY" ]; then $$b || exit 1; else $(XVFB) $$b || exit 1; fi; \
 	done
 
-# The cross-built Qt stays in its cache: remove ~/.cache/simulateur-multiplexage to build it again.
+# The cross-built Qt and Mesa stay in their cache: remove ~/.cache/simulateur-multiplexage to build
+# them again.
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WINDOWS_BUILD)

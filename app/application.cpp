@@ -60,9 +60,22 @@ QString Application::describe(const ui::GlProblem& problem)
 
 QString Application::noOpenGlMessage(const ui::GlProblem& problem)
 {
+#ifdef Q_OS_WIN
+    // On Windows the program brings its own software OpenGL (opengl32sw.dll), which Qt takes
+    // where the PC's OpenGL is too old: this message means that file is missing or failed, or
+    // that the graphics driver offers a broken OpenGL 2 or later. A teacher can act on either.
+    return tr("Le simulateur ne peut pas afficher sa vue 3D : %1.\n\n"
+              "Sur un PC sans pilote graphique (machine virtuelle, bureau à distance), il dessine avec "
+              "l'OpenGL logiciel livré dans son dossier, opengl32sw.dll, qui manque ou n'a pas pu "
+              "démarrer : réinstallez le simulateur (ou décompressez de nouveau tout le zip). "
+              "Si le PC a une carte graphique, installez son pilote, ou démarrez le simulateur avec "
+              "la variable d'environnement QT_OPENGL=software pour essayer l'OpenGL logiciel.")
+        .arg(describe(problem));
+#else
     return tr("Le simulateur ne peut pas afficher sa vue 3D : %1. Il lui faut OpenGL 2.1 avec les framebuffer "
               "objects (le rendu logiciel de Mesa suffit).")
         .arg(describe(problem));
+#endif
 }
 
 int Application::refuseToStart(const ui::GlProblem& problem)

@@ -23,14 +23,9 @@ automotive-electronics classes; a teachers' guide in French (HTML) is in
 /usr/share/doc/simulateur-multiplexage.")
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
 
-# On Windows: the portable zip, one folder holding the program and all it loads (the MSI is the
-# `msi` target, packaging/windows).
+# On Windows the portable zip and the MSI are the `windows_zip` and `msi` targets
+# (packaging/windows), made from one staged folder.
 if(WIN32)
-  set(CPACK_GENERATOR ZIP)
-  set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-windows-x64)
-  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
-  set(CPACK_STRIP_FILES ON)
-  include(CPack)
   return()
 endif()
 
