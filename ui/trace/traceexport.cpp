@@ -1,5 +1,6 @@
 #include "ui/trace/traceexport.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -373,9 +374,19 @@ QByteArray TraceExport::csv(const Trace& trace, int bitRate)
 
 bool TraceExport::writePng(QWidget& view, const QString& path, QString* error)
 {
-    const QImage image = picture(view);
+    // Encoded in memory first: a write that fails inside the PNG encoder (a full disk) makes it
+    // abandon its buffers, while a failed write of finished bytes loses nothing.
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture(view).save(&buffer, "PNG")) {
+        if (error) {
+            *error = tr("Le fichier « %1 » n'a pas pu être enregistré : %2.")
+                         .arg(QDir::toNativeSeparators(path), tr("les données n'ont pas pu être produites"));
+        }
+        return false;
+    }
     return saveAtomically(
-        path, [&image](QIODevice& file) { return image.save(&file, "PNG"); }, error);
+        path, [&png](QIODevice& file) { return file.write(png) == png.size(); }, error);
 }
 
 bool TraceExport::writeCsv(const Trace& trace, int bitRate, const QString& path, QString* error)
