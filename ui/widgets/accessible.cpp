@@ -299,10 +299,12 @@ private:
     RadioButton* button() const { return static_cast<RadioButton*>(widget()); }
 };
 
-class PictureButtonInterface : public BandWidget
+// A button that the press action clicks.
+template <class Button>
+class PressableInterface : public BandWidget
 {
 public:
-    explicit PictureButtonInterface(PictureButton* button)
+    explicit PressableInterface(Button* button)
         : BandWidget(button, QAccessible::PushButton)
     {}
 
@@ -316,27 +318,31 @@ public:
         if (!operable(widget()))
             return;
         if (name == pressAction())
-            static_cast<PictureButton*>(widget())->click();
+            static_cast<Button*>(widget())->click();
         else
             BandWidget::doAction(name);
     }
 };
 
-// A plain push button laid in a band (beside the bands' own widgets): Qt's own interface places
-// it by its widget's position alone, at its unscaled size and without the band's turn.
-class BandPushButtonInterface : public BandWidget
+class PictureButtonInterface : public PressableInterface<PictureButton>
 {
 public:
-    explicit BandPushButtonInterface(QPushButton* button)
-        : BandWidget(button, QAccessible::PushButton)
-    {}
+    using PressableInterface::PressableInterface;
+};
+
+// A plain push button laid in a band (beside the bands' own widgets): Qt's own interface places
+// it by its widget's position alone, at its unscaled size and without the band's turn.
+class BandPushButtonInterface : public PressableInterface<QPushButton>
+{
+public:
+    using PressableInterface::PressableInterface;
 
     QString text(QAccessible::Text t) const override
     {
         QString name = BandWidget::text(t);
         if (t == QAccessible::Name && name.isEmpty()) {
             // The caption without its mnemonic marks; a doubled mark stands for itself.
-            name = static_cast<QPushButton*>(widget())->text();
+            name = button()->text();
             for (qsizetype i = 0; i < name.size(); ++i) {
                 if (name[i] == QLatin1Char('&'))
                     name.remove(i, 1);
@@ -345,20 +351,19 @@ public:
         return name;
     }
 
-    QStringList actionNames() const override
+    // A button that stays pressed (exercise mode's) says so.
+    QAccessible::State state() const override
     {
-        return operable(widget()) ? QStringList(pressAction()) << BandWidget::actionNames() : QStringList();
+        QAccessible::State s = BandWidget::state();
+        if (button()->isCheckable()) {
+            s.checkable = true;
+            s.checked = button()->isChecked();
+        }
+        return s;
     }
 
-    void doAction(const QString& name) override
-    {
-        if (!operable(widget()))
-            return;
-        if (name == pressAction())
-            static_cast<QPushButton*>(widget())->click();
-        else
-            BandWidget::doAction(name);
-    }
+private:
+    QPushButton* button() const { return static_cast<QPushButton*>(widget()); }
 };
 
 // An edit box's text as assistive tools read it: the whole text, one run of attributes over all
