@@ -25,8 +25,8 @@ QString focused(const WindowFixture& f)
         if (f.widget(d.name)->hasFocus())
             return QString::fromLatin1(sim::name(d.name).data(), qsizetype(sim::name(d.name).size()));
     }
-    for (QWidget* button : {static_cast<QWidget*>(f.form->busFrame().button()),
-                            static_cast<QWidget*>(f.form->exercise().button())}) {
+    for (QWidget* button :
+         {static_cast<QWidget*>(f.form->busFrame().button()), static_cast<QWidget*>(f.form->exercise().button())}) {
         if (button->hasFocus())
             return button->objectName();
     }

@@ -420,7 +420,8 @@ void TraceView::paintEvent(QPaintEvent*)
     }
     for (int d = 1; d <= 3; ++d) {
         const double v = m_differenceScale.bottom + d * differenceStep;
-        painter.drawText(QRectF(0, differenceY(v) - 8 * z, leftWidth - 6 * z, 16 * z), Qt::AlignRight | Qt::AlignVCenter,
+        painter.drawText(QRectF(0, differenceY(v) - 8 * z, leftWidth - 6 * z, 16 * z),
+                         Qt::AlignRight | Qt::AlignVCenter,
                          tr("%1 V").arg(number(v + 0.0, decimalsFor(differenceStep))));
     }
 
