@@ -68,20 +68,6 @@ QPoint seenCentre(const WindowFixture& f, const QWidget* button)
     return f.form->mapFromScene(band->graphicsProxyWidget()->sceneTransform().map(inBand));
 }
 
-// The screen projection of a bottom-band point turned by `degrees` (see tst_turn), in client
-// units.
-QPointF projected(QSize client, QPointF inBand, double degrees)
-{
-    const double bandHeight = 140;
-    const double centreLine = client.height() - bandHeight / 2;
-    const double d = client.height() / (2 * std::tan(qDegreesToRadians(15.0)));
-    const double a = qDegreesToRadians(degrees);
-    const double y = inBand.y() - bandHeight / 2;
-    const QPointF centre(client.width() / 2.0, client.height() / 2.0);
-    const QPointF flat(inBand.x(), centreLine + y * std::cos(a));
-    return centre + (flat - centre) * (d / (d + y * std::sin(a)));
-}
-
 QImage drawnScreen(WindowFixture& f)
 {
     QSignalSpy swapped(f.form->glWidget(), &QOpenGLWidget::frameSwapped);

@@ -122,6 +122,22 @@ struct WindowFixture {
     }
 };
 
+// Where a point of the bottom band lands on screen when the band is turned by `degrees` about
+// its centre line, by the screen projection: the eye on the perpendicular through the centre of
+// the client area at H / (2 tan 15°), each point scaled about that centre by D / (D + depth).
+inline QPointF projected(QSize client, QPointF inBand, double degrees)
+{
+    const double bandHeight = 140;
+    const double centreLine = client.height() - bandHeight / 2;
+    const double d = client.height() / (2 * std::tan(qDegreesToRadians(15.0)));
+    const double a = qDegreesToRadians(degrees);
+    const double y = inBand.y() - bandHeight / 2;
+    const double depth = y * std::sin(a);
+    const QPointF centre(client.width() / 2.0, client.height() / 2.0);
+    const QPointF flat(inBand.x(), centreLine + y * std::cos(a));
+    return centre + (flat - centre) * (d / (d + depth));
+}
+
 // A position on a dial's rim for `value`: the inverse of the dial's reading of the pointer, for
 // a dial whose drawing is turned by its rotation angle.
 inline QPointF dialPoint(const ui::Dial* dial, double value, double radius = 40)
