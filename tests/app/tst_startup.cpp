@@ -1,6 +1,6 @@
 // The window as it opens: its client area and the bands at their places (that every control
-// starts as the headless window does is the oracle test's first check). And the program's start where it cannot open its window:
-// no display, no usable OpenGL; and the largest window it lets a window manager ask for.
+// starts as the headless window does is the oracle test's first check). And the program's start where it cannot open
+// its window: no display, no usable OpenGL; and the largest window it lets a window manager ask for.
 
 #include <QtTest>
 

@@ -529,8 +529,9 @@ void TestAssets::generatorReproducesCommittedPictures()
     const QImage drawn(QDir(folder).filePath(name));
     QVERIFY2(!drawn.isNull(), qPrintable(name + " was not written"));
     const imagecompare::Difference difference = imagecompare::compare(drawn, committed);
-    QVERIFY2(difference.within(imagecompare::antialiased(committed.size())),
-             qPrintable(name + " differs from what assetgen draws (" + difference.describe() + "): run assetgen again"));
+    QVERIFY2(
+        difference.within(imagecompare::antialiased(committed.size())),
+        qPrintable(name + " differs from what assetgen draws (" + difference.describe() + "): run assetgen again"));
 }
 
 QTEST_MAIN(TestAssets)

@@ -16,17 +16,15 @@ namespace imagecompare {
 
 // A tolerance: no channel of any pixel off by more than `level`, and at most `pixels` pixels
 // off at all.
-struct Tolerance
-{
+struct Tolerance {
     int level = 2;
     qint64 pixels = 0;
 };
 
-struct Difference
-{
+struct Difference {
     bool sameSize = true;
-    int largest = 0;    // largest difference of one channel (alpha included), 0 to 255
-    QPoint where;       // the first pixel with that difference
+    int largest = 0;      // largest difference of one channel (alpha included), 0 to 255
+    QPoint where;         // the first pixel with that difference
     qint64 differing = 0; // pixels with any difference
     qint64 compared = 0;
 

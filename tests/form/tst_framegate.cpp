@@ -42,7 +42,8 @@ protected:
                     askForFrameNow();
                 },
                 Qt::QueuedConnection);
-            QMetaObject::invokeMethod(this, [this] { log << QStringLiteral("question"); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { log << QStringLiteral("question"); }, Qt::QueuedConnection);
         }
     }
 };
@@ -81,7 +82,8 @@ void TestFrameGate::questionPostedDuringAFrameComesBeforeTheNext()
     QTest::qWait(100);
 
     window.armed = true;
-    QMetaObject::invokeMethod(&window, [&window] { window.askForFrameNow(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &window, [&window] { window.askForFrameNow(); }, Qt::QueuedConnection);
     QTRY_COMPARE(window.log.size(), 3);
     QCOMPARE(window.log, expected);
     QCOMPARE(gate->framesDeferred(), deferred);

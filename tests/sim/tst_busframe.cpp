@@ -142,16 +142,24 @@ void TestBusFrame::stuffingRuns_data()
 {
     QTest::addColumn<QString>("bits");
     QTest::addColumn<QString>("stuffed");
-    QTest::newRow("four equal: nothing") << "0000" << "0000";
-    QTest::newRow("exactly five dominant") << "00000" << "00000[1]";
-    QTest::newRow("exactly five recessive") << "11111" << "11111[0]";
-    QTest::newRow("six: the sixth after the stuff bit") << "000000" << "00000[1]0";
-    QTest::newRow("ten: two stuff bits") << "0000000000" << "00000[1]00000[1]";
-    QTest::newRow("stuff bit starts the next run") << "0000011110" << "00000[1]1111[0]0";
-    QTest::newRow("the run after a stuff bit counts it")
-        << "11111000011111" << "11111[0]0000[1]1111[0]1";
-    QTest::newRow("runs broken just in time") << "0000100001" << "0000100001";
-    QTest::newRow("alternating") << "0101010101" << "0101010101";
+    QTest::newRow("four equal: nothing") << "0000"
+                                         << "0000";
+    QTest::newRow("exactly five dominant") << "00000"
+                                           << "00000[1]";
+    QTest::newRow("exactly five recessive") << "11111"
+                                            << "11111[0]";
+    QTest::newRow("six: the sixth after the stuff bit") << "000000"
+                                                        << "00000[1]0";
+    QTest::newRow("ten: two stuff bits") << "0000000000"
+                                         << "00000[1]00000[1]";
+    QTest::newRow("stuff bit starts the next run") << "0000011110"
+                                                   << "00000[1]1111[0]0";
+    QTest::newRow("the run after a stuff bit counts it") << "11111000011111"
+                                                         << "11111[0]0000[1]1111[0]1";
+    QTest::newRow("runs broken just in time") << "0000100001"
+                                              << "0000100001";
+    QTest::newRow("alternating") << "0101010101"
+                                 << "0101010101";
 }
 
 void TestBusFrame::stuffingRuns()
@@ -300,13 +308,16 @@ void TestBusFrame::fieldsAndLevels()
     const std::vector<FieldSpan> spans = frameFields(bits);
     QStringList table;
     for (const FieldSpan& s : spans)
-        table << QStringLiteral("%1 %2+%3 %4").arg(QString::fromStdString(fieldName(s.field, s.byte))).arg(s.first)
-                     .arg(s.count).arg(QString::fromStdString(fieldValueText(s)));
-    QCOMPARE(table, QStringList({"SOF 0+1 0", "Identificateur 1+12 305", "RTR 13+1 0", "IDE 14+1 0", "r0 15+1 0",
-                                 "DLC 16+4 6", "Donnée 1 20+9 FE", "Donnée 2 29+9 3E", "Donnée 3 38+10 00",
-                                 "Donnée 4 48+9 07", "Donnée 5 57+9 DB", "Donnée 6 66+9 00", "CRC 75+16 0790",
-                                 "Délimiteur CRC 91+1 1", "ACK 92+1 0", "Délimiteur ACK 93+1 1", "EOF 94+7 1111111",
-                                 "Intertrame 101+3 111"}));
+        table << QStringLiteral("%1 %2+%3 %4")
+                     .arg(QString::fromStdString(fieldName(s.field, s.byte)))
+                     .arg(s.first)
+                     .arg(s.count)
+                     .arg(QString::fromStdString(fieldValueText(s)));
+    QCOMPARE(table,
+             QStringList({"SOF 0+1 0", "Identificateur 1+12 305", "RTR 13+1 0", "IDE 14+1 0", "r0 15+1 0", "DLC 16+4 6",
+                          "Donnée 1 20+9 FE", "Donnée 2 29+9 3E", "Donnée 3 38+10 00", "Donnée 4 48+9 07",
+                          "Donnée 5 57+9 DB", "Donnée 6 66+9 00", "CRC 75+16 0790", "Délimiteur CRC 91+1 1",
+                          "ACK 92+1 0", "Délimiteur ACK 93+1 1", "EOF 94+7 1111111", "Intertrame 101+3 111"}));
     QCOMPARE(bits[92].level, dominant); // the ACK slot, as a receiver acknowledges
 
     QCOMPARE(busLevels(recessive).canH, 2.5);

@@ -54,8 +54,8 @@ bool RotationAngles::set(Axis axis, float value)
         m_runBase = m_orientation;
     }
     const float total = reduced(double(value) - double(m_runStart));
-    m_orientation = total == 0.0f ? m_runBase
-                                  : (m_runBase * QQuaternion::fromAxisAndAngle(axisVector(axis), total)).normalized();
+    m_orientation =
+        total == 0.0f ? m_runBase : (m_runBase * QQuaternion::fromAxisAndAngle(axisVector(axis), total)).normalized();
     resetIfAllZero();
     m_saved[i] = value;
     m_angles[i] = reduced(value);
