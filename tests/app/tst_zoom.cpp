@@ -161,14 +161,14 @@ void TestZoom::windowAndBandsAtEachStep()
         const QPointF topLeft = QPointF(r.topLeft() - corner) * z + QPointF(cornerNow);
         return QRectF(topLeft, QSizeF(r.size()) * z);
     };
-    const auto near = [](const QRect& seen, const QRectF& expectedRect) {
+    const auto roughlyAt = [](const QRect& seen, const QRectF& expectedRect) {
         const QRectF s(seen);
         return std::abs(s.left() - expectedRect.left()) <= 1.5 && std::abs(s.top() - expectedRect.top()) <= 1.5
             && std::abs(s.right() - expectedRect.right()) <= 1.5 && std::abs(s.bottom() - expectedRect.bottom()) <= 1.5;
     };
     for (qsizetype i = 0; i < widgets.size(); ++i) {
         const QRect now = screenRect(f.widget(widgets[i]));
-        QVERIFY2(near(now, scaled(before[i])),
+        QVERIFY2(roughlyAt(now, scaled(before[i])),
                  qPrintable(QStringLiteral("%1: %2,%3 %4x%5")
                                 .arg(f.widget(widgets[i])->objectName())
                                 .arg(now.x())
@@ -177,7 +177,7 @@ void TestZoom::windowAndBandsAtEachStep()
                                 .arg(now.height())));
     }
     // The bus window's button keeps its place in the band; the zoom's button lies left of it.
-    QVERIFY(near(screenRect(f.form->busFrame().button()), scaled(busButtonBefore)));
+    QVERIFY(roughlyAt(screenRect(f.form->busFrame().button()), scaled(busButtonBefore)));
     const QRect zoomButton = f.form->projectorZoom().button()->geometry();
     QCOMPARE(zoomButton.right() + 1 + 8, f.form->busFrame().button()->geometry().left());
     QVERIFY(zoomButton.left() > f.widget(Widget::Panel3)->geometry().right());
