@@ -489,9 +489,17 @@ void TestFaults::tabOrderAndWhatIsHeard()
         QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
         return i ? i->text(QAccessible::Name) : QString();
     };
-    // The list says the fault chosen, labelled "Panne :".
-    QCOMPARE(heard(p.faultList()), QString("CAN_H en court-circuit avec la masse"));
+    // The list says the fault chosen, labelled "Panne :". Qt names a combo box by its current
+    // text on Unix, where the label is told through the relation, and by its label elsewhere;
+    // its value is the current text everywhere.
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(p.faultList());
+    const QString chosen = QStringLiteral("CAN_H en court-circuit avec la masse");
+    QCOMPARE(list->text(QAccessible::Value), chosen);
+#ifdef Q_OS_UNIX
+    QCOMPARE(heard(p.faultList()), chosen);
+#else
+    QCOMPARE(heard(p.faultList()), QString("Panne :"));
+#endif
     const auto labels = list->relations(QAccessible::Label);
     QVERIFY(!labels.isEmpty());
     QCOMPARE(labels.first().first->text(QAccessible::Name), QString("Panne :"));
