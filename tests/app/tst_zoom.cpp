@@ -252,6 +252,7 @@ void TestZoom::sceneDrawnAtTheViewportsSize()
     QFETCH(int, step);
     QImage zoomed;
     QSize viewport;
+    QPoint where;
     {
         WindowFixture f;
         QVERIFY(f.show());
@@ -259,12 +260,17 @@ void TestZoom::sceneDrawnAtTheViewportsSize()
             QSKIP("the screen cannot hold the window at this zoom");
         f.move(f.fromClient(QPoint(950, 200)));
         viewport = f.viewport()->size();
+        where = f.form->pos();
         zoomed = drawnScreen(f);
     }
     WindowFixture f;
     QVERIFY(f.show());
+    // Where the zoom put the window: Windows grabs nothing of a window that reaches beyond the
+    // screen, as one made this large where it opened may.
     f.form->resize(viewport);
+    f.form->move(where);
     QTRY_COMPARE(f.viewport()->size(), viewport);
+    QTRY_COMPARE(f.form->pos(), where);
     f.move(QPoint(950, 200));
     const QImage unzoomed = drawnScreen(f);
     QVERIFY(!zoomed.isNull() && !unzoomed.isNull());
