@@ -3,6 +3,7 @@
 # once, and none marked "// kept:". Comparing the lines themselves, not their number, makes a
 # false alarm and a miss fail together as well as apart. Every planted include carries one of the
 # two marks, so that a mark mistyped cannot pass for "kept".
+cmake_minimum_required(VERSION 3.25)
 if(NOT PLANTED_DIR OR NOT CHECK)
   message(FATAL_ERROR "usage: cmake -DPLANTED_DIR=<dir> -DCHECK=<check-layering.cmake> -P check-planted.cmake")
 endif()
