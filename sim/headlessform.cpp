@@ -12,6 +12,9 @@
 
 namespace sim {
 
+// Dial normalisation, the reference copy: the window's own is ui::Dial::normalized
+// (ui/widgets/dial.cpp), written apart on purpose so that the oracle test (tests/app/tst_oracle)
+// compares two independent implementations. Keep them independent: neither calls the other.
 float normaliseDialValue(float v)
 {
     const double a = (double(v) - 180.0) / 360.0;
@@ -20,6 +23,8 @@ float normaliseDialValue(float v)
     return r == -180.0f ? 180.0f : r;
 }
 
+// Slider stepping, the reference copy: the window's own is ui::Slider::constrained
+// (ui/widgets/slider.cpp), written apart on purpose for the oracle test; keep them independent.
 float normaliseSliderValue(float v, float minimum, float maximum, float step)
 {
     const auto limit = [&](double x) { return std::fmin(double(maximum), std::fmax(double(minimum), x)); };
@@ -49,7 +54,10 @@ bool sameGroupName(std::string_view a, std::string_view b)
     return true;
 }
 
-// Angle reduced to [0, 360) by whole turns, computed in double and rounded to 32 bits.
+// Angle reduction, the reference copy: an angle reduced to [0, 360) by whole turns, computed in
+// double and rounded to 32 bits. The window's own is ui::RotationAngles::reduced
+// (ui/scene/rotationangles.cpp), written apart on purpose for the oracle test; keep them
+// independent.
 float reduceAngle(double d)
 {
     d = d - std::trunc(d / 360.0) * 360.0;
@@ -203,6 +211,10 @@ void HeadlessForm::setSliderValue(Widget w, float value)
 
 bool HeadlessForm::isChecked(Widget w) const { return m_widgets[std::size_t(w)].checked; }
 
+// The radio rule, the reference copy: checking a button unchecks the checked buttons of its band
+// whose group name matches (in any case), each reporting its change, then the button reports its
+// own. The window's own is ui::RadioButton::setChecked (ui/widgets/radiobutton.cpp), written
+// apart on purpose for the oracle test; keep them independent.
 void HeadlessForm::check(Widget w)
 {
     record("check " + std::string(name(w)));

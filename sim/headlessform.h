@@ -3,7 +3,10 @@
 // plain values, with the rules the handlers rely on (a value set from code that changes it runs
 // the change handler inside the call; dial and slider normalisation; the radio rule; the
 // rotation bookkeeping of the 3D objects). It starts as the window shows itself at start, and
-// serves as the reference model of the real window.
+// serves as the reference model of the real window: the oracle test (tests/app/tst_oracle) drives
+// both and compares them. The rules are kept here in a second copy on purpose, independent of the
+// window's (ui/widgets: dial normalisation, slider stepping, the radio rule; ui/scene: angle
+// reduction); each copy says which it is at its top, and this one is the reference.
 
 #include <array>
 #include <optional>

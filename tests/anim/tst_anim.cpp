@@ -1,21 +1,27 @@
 // The animation engine and the property link, driven by an injected millisecond clock: every
 // tick below happens at a time the test chooses, never after a real wait (except the one test
-// that checks the clock's own timer delivers ticks).
+// that checks the clock's own timer delivers ticks). The mock-up change drives the engine through
+// sim/'s own handlers.
 
 #include "ui/anim/animationclock.h"
 #include "ui/anim/bitmapanimation.h"
 #include "ui/anim/floatanimation.h"
 #include "ui/anim/propertylink.h"
 
+#include "sim/headlessform.h"
+#include "sim/storeddesign.h"
+
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QStringList>
 #include <QTest>
 
 #include <cmath>
 #include <limits>
 #include <memory>
 
+using sim::Widget;
 using ui::AnimationClock;
 using ui::BitmapAnimation;
 using ui::FloatAnimation;
@@ -49,50 +55,70 @@ struct RecordedFloat {
     QList<float> writes;
 };
 
-// The two turns that follow a change of mock-up: the lower band about X, the assembly about Y.
-// Each mock-up's handler restarts both with its own start and stop values, and a change runs
-// the outgoing mock-up's handler, then the incoming one's.
-struct MockupTurns {
-    enum Mockup { Sensor, Lighting };
-
+// The two turns that follow a change of mock-up, on real animations: the lower band about X
+// (rotationpanneau), the assembly about Y (rotationsignalisation), 3 s each as in the window. The
+// mock-up handlers of sim/ restart them, run as the window runs them by the headless form's radio
+// rule: a change runs the outgoing mock-up's handler, then the incoming one's. Every write of
+// either turn is recorded.
+class MockupTurns : public sim::HeadlessForm
+{
+public:
     MockupTurns()
     {
-        for (FloatAnimation* turn : {&band, &assembly})
-            turn->setDuration(3.0f);
-        band.setPropertySetter([this](float value) { x = value; });
-        assembly.setPropertySetter([this](float value) { y = value; });
+        // The stored design's start and stop values, set silently as the window loads them.
+        for (const sim::FloatAnimationDesign& d : sim::floatAnimationDesign) {
+            turn(d.animation)->setStartValue(d.start);
+            turn(d.animation)->setStopValue(d.stop);
+            turn(d.animation)->setDuration(3.0f);
+        }
+        band.setPropertySetter([this](float value) {
+            x = value;
+            writes << QStringLiteral("x %1").arg(value);
+        });
+        assembly.setPropertySetter([this](float value) {
+            y = value;
+            writes << QStringLiteral("y %1").arg(value);
+        });
     }
 
-    static void restart(FloatAnimation& turn, float start, float stop)
+    // A click on one of the two mock-up choices (choixcapteur, choixeclairage).
+    void choose(sim::Widget mockup) { check(mockup); }
+
+    void setStartValue(sim::Animation a, float value) override
     {
-        turn.setStartValue(start);
-        turn.setStopValue(stop);
-        turn.setEnabled(false);
-        turn.setEnabled(true);
+        HeadlessForm::setStartValue(a, value);
+        if (FloatAnimation* t = turn(a))
+            t->setStartValue(value);
     }
-    void handler(Mockup mockup)
+    void setStopValue(sim::Animation a, float value) override
     {
-        if (mockup == Sensor) {
-            restart(band, 0, 360);
-            restart(assembly, 180, 0);
-        } else {
-            restart(band, 360, 0);
-            restart(assembly, 0, 180);
-        }
+        HeadlessForm::setStopValue(a, value);
+        if (FloatAnimation* t = turn(a))
+            t->setStopValue(value);
     }
-    void choose(Mockup mockup)
+    void setEnabled(sim::Animation a, bool enabled) override
     {
-        handler(selected);
-        handler(mockup);
-        selected = mockup;
+        HeadlessForm::setEnabled(a, enabled);
+        if (FloatAnimation* t = turn(a))
+            t->setEnabled(enabled);
     }
 
     ManualClock time;
     FloatAnimation band{time.clock};
     FloatAnimation assembly{time.clock};
-    Mockup selected = Sensor;
     float x = 0.0f;
     float y = 0.0f;
+    QStringList writes;
+
+private:
+    FloatAnimation* turn(sim::Animation a)
+    {
+        switch (a) {
+        case sim::Animation::rotationpanneau: return &band;
+        case sim::Animation::rotationsignalisation: return &assembly;
+        default: return nullptr;
+        }
+    }
 };
 
 // An image widget with a cross-fade on its picture, hidden and empty before first use, and
@@ -195,38 +221,12 @@ void TestAnim::firstMockupChangeStepByStep()
 {
     MockupTurns turns;
     turns.time.now = 10'000;
+    turns.choose(Widget::choixeclairage);
 
-    // The sensor handler (outgoing) first.
-    turns.band.setStartValue(0);
-    turns.band.setStopValue(360);
-    turns.band.setEnabled(false);
-    QCOMPARE(turns.band.isRunning(), false);
-    turns.band.setEnabled(true);
-    QCOMPARE(turns.x, 0.0f);
-    QCOMPARE(turns.y, 0.0f);
-
-    turns.assembly.setStartValue(180);
-    turns.assembly.setStopValue(0);
-    turns.assembly.setEnabled(false);
-    QCOMPARE(turns.y, 0.0f);
-    turns.assembly.setEnabled(true);
-    QCOMPARE(turns.x, 0.0f);
-    QCOMPARE(turns.y, 180.0f);
-
-    // Then the lighting handler (incoming).
-    turns.band.setStartValue(360);
-    turns.band.setStopValue(0);
-    turns.band.setEnabled(false);
-    QCOMPARE(turns.x, 0.0f);
-    turns.band.setEnabled(true);
-    QCOMPARE(turns.x, 360.0f);
-    QCOMPARE(turns.y, 180.0f);
-
-    turns.assembly.setStartValue(0);
-    turns.assembly.setStopValue(180);
-    turns.assembly.setEnabled(false);
-    QCOMPARE(turns.y, 180.0f);
-    turns.assembly.setEnabled(true);
+    // The sensor's handler (outgoing) restarts both turns, neither running: each writes its start
+    // value. Then the lighting's (incoming): switching each running turn off completes it at its
+    // new stop value, switching it on writes its new start value.
+    QCOMPARE(turns.writes, QStringList({"x 0", "y 180", "x 0", "x 360", "y 180", "y 0"}));
     QCOMPARE(turns.x, 360.0f);
     QCOMPARE(turns.y, 0.0f);
 
@@ -248,43 +248,43 @@ void TestAnim::firstMockupChangeStepByStep()
 
 void TestAnim::secondChangeWithinATurnCompletesItAtOnce_data()
 {
-    QTest::addColumn<int>("first");
-    QTest::addColumn<int>("second");
+    QTest::addColumn<Widget>("first");
+    QTest::addColumn<Widget>("second");
     QTest::addColumn<float>("x");
     QTest::addColumn<float>("y");
     QTest::addColumn<float>("xTo");
     QTest::addColumn<float>("yTo");
 
     QTest::newRow("sensor chosen while the lighting turn runs")
-        << int(MockupTurns::Lighting) << int(MockupTurns::Sensor) << 0.0f << 180.0f << 360.0f << 0.0f;
+        << Widget::choixeclairage << Widget::choixcapteur << 0.0f << 180.0f << 360.0f << 0.0f;
     QTest::newRow("lighting chosen while the sensor turn runs")
-        << int(MockupTurns::Sensor) << int(MockupTurns::Lighting) << 360.0f << 0.0f << 0.0f << 180.0f;
+        << Widget::choixcapteur << Widget::choixeclairage << 360.0f << 0.0f << 0.0f << 180.0f;
 }
 
 void TestAnim::secondChangeWithinATurnCompletesItAtOnce()
 {
-    QFETCH(int, first);
-    QFETCH(int, second);
+    QFETCH(Widget, first);
+    QFETCH(Widget, second);
     QFETCH(float, x);
     QFETCH(float, y);
     QFETCH(float, xTo);
     QFETCH(float, yTo);
 
     MockupTurns turns;
-    if (first == MockupTurns::Sensor) {
+    if (first == Widget::choixcapteur) {
         // Reach the lighting mock-up with its turn over, so that choosing the sensor starts one.
-        turns.choose(MockupTurns::Lighting);
+        turns.choose(Widget::choixeclairage);
         turns.time.tickAt(turns.time.now + 5000);
         QCOMPARE(turns.x, 0.0f);
         QCOMPARE(turns.y, 180.0f);
     }
-    turns.choose(MockupTurns::Mockup(first));
+    turns.choose(first);
     const qint64 start = turns.time.now;
     turns.time.tickAt(start + 1000);
     QVERIFY(turns.band.isRunning());
     QVERIFY(turns.x != x && turns.y != y);
 
-    turns.choose(MockupTurns::Mockup(second));
+    turns.choose(second);
     QCOMPARE(turns.x, x);
     QCOMPARE(turns.y, y);
 

@@ -22,7 +22,7 @@ class AnimationClock : public QObject
     Q_OBJECT
 
 public:
-    // 60 frames a second, rounded to the nearest 10 ms.
+    // 50 ticks a second: a 3 s turn gets at most 150 frames.
     static constexpr int TickInterval = 20;
 
     // `now` returns milliseconds from any fixed origin; empty means a monotonic clock started

@@ -404,7 +404,7 @@ void GlRenderer::drawShape(const Node& node, const QMatrix4x4& transform, const 
         return;
 
     const Material* material = node.material();
-    if (material && material->kind() == Material::Kind::Light) {
+    if (material && material->kind() == Material::Kind::Lit) {
         const auto& m = static_cast<const LightMaterial&>(*material);
         const LitUniforms& u = m_litUniforms;
         QOpenGLShaderProgram& p = *m_lit;
@@ -513,7 +513,7 @@ void GlRenderer::releaseStaleTextures(const Node& root)
 void GlRenderer::collectPictures(const Node& node, std::unordered_set<qint64>& keys)
 {
     // Hidden shapes keep their textures: they may be shown again.
-    if (const Material* material = node.material(); material && material->kind() == Material::Kind::Light) {
+    if (const Material* material = node.material(); material && material->kind() == Material::Kind::Lit) {
         const QImage& picture = static_cast<const LightMaterial&>(*material).texture();
         if (!picture.isNull())
             keys.insert(picture.cacheKey());

@@ -13,7 +13,7 @@ class LightMaterial : public Material
 {
 public:
     LightMaterial()
-        : Material(Kind::Light)
+        : Material(Kind::Lit)
     {}
 
     QRgb diffuse() const { return m_diffuse; }

@@ -7,7 +7,8 @@ namespace ui {
 class Material
 {
 public:
-    enum class Kind { Light, Color };
+    // Lit: shaded by the scene's light (LightMaterial); Color: one flat colour, unlit.
+    enum class Kind { Lit, Color };
 
     virtual ~Material() = default;
     Kind kind() const { return m_kind; }

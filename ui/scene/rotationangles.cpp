@@ -21,6 +21,8 @@ QVector3D axisVector(Axis axis)
 
 } // namespace
 
+// Angle reduction, the window's copy. The reference is the headless form's (sim/headlessform.cpp),
+// kept apart on purpose for the oracle test; keep them independent.
 float RotationAngles::reduced(double v)
 {
     v -= std::trunc(v / 360.0) * 360.0;

@@ -51,6 +51,9 @@ Dial::Dial(QWidget* parent)
     reachableWithAssistiveTechnology(this);
 }
 
+// Dial normalisation, the window's copy. The reference is sim::normaliseDialValue
+// (sim/headlessform.cpp), a second implementation kept apart on purpose: the oracle test compares
+// the window with it. Keep them independent: neither calls the other.
 float Dial::normalized(double v)
 {
     const double a = (v - 180.0) / 360.0;

@@ -66,6 +66,8 @@ QList<RadioButton*> RadioButton::groupMates() const
     return mates;
 }
 
+// The radio rule, the window's copy. The reference is sim::HeadlessForm::check
+// (sim/headlessform.cpp), kept apart on purpose for the oracle test; keep them independent.
 void RadioButton::setChecked(bool checked)
 {
     if (checked == m_checked)

@@ -25,6 +25,8 @@ Slider::Slider(QWidget* parent)
     setAttribute(Qt::WA_Hover);
 }
 
+// Slider stepping, the window's copy. The reference is sim::normaliseSliderValue
+// (sim/headlessform.cpp), kept apart on purpose for the oracle test; keep them independent.
 float Slider::constrained(double v) const
 {
     const double lo = m_minimum;
