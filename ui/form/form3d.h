@@ -21,6 +21,7 @@ class QOpenGLWidget;
 namespace ui {
 
 class GlRenderer;
+class WindowSizeLimit;
 class Node;
 
 // A window area that shows a 3D scene with 2D items over it. The view's viewport is an OpenGL
@@ -43,7 +44,7 @@ public:
 
     // The largest picture, in device pixels, that the GL driver renders (see GlProbe). The
     // view's maximum size follows it at the screen's pixel ratio, so that no size a window
-    // manager asks for goes beyond it. Empty: no limit.
+    // manager asks for goes beyond it (see WindowSizeLimit). Empty: no limit.
     void setMaximumPixels(const QSize& pixels);
 
     // The tree to draw; not owned, and must outlive the view or be replaced first. Any change
@@ -88,7 +89,8 @@ public:
     qint64 sceneCopyPixels() const { return m_sceneCache.copiedPixels(); }
 
     // The widgets of the items that Tab and Shift+Tab go round, in order. While it is empty the
-    // keys go to the graphics scene as in any view.
+    // keys go to the graphics scene as in any view. The widget of the cycle that held the focus
+    // gets it back when the view does (see FocusReturn).
     TabCycle& tabCycle() { return m_tabCycle; }
     const TabCycle& tabCycle() const { return m_tabCycle; }
 
@@ -100,23 +102,15 @@ signals:
     void zoomChanged(qreal zoom);
 
 protected:
-    bool event(QEvent* event) override;
     void drawBackground(QPainter* painter, const QRectF& rect) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    // Tells assistive tools again which widget of the Tab cycle holds the focus, if one does.
-    void announceFocus();
     // The scene rect for the viewport's size and the zoom; tells of the client size.
     void fitSceneToViewport();
     // Keeps a top-level window whole on its screen's available area, where it can.
     void keepOnScreen();
     void releaseGl();
-    // Sets the maximum size again for the current native window and its screen's pixel ratio.
-    void takeLimitAgain();
     void drawScene(const QSize& pixels);
     // Draws the scene into the framebuffer `target`, through the multisampled one when it can.
     void renderScene(const QSize& pixels, unsigned target);
@@ -140,7 +134,7 @@ private:
     SceneCache m_sceneCache;
     int m_sceneDrawings = 0;
     TabCycle m_tabCycle;
-    QSize m_maximumPixels;
+    WindowSizeLimit* m_sizeLimit = nullptr;
     qreal m_zoom = 1;
     QSize m_designClient;
 };
