@@ -32,6 +32,8 @@
 #include <memory>
 #include <optional>
 
+#include <unistd.h>
+
 namespace {
 
 template <typename T>
@@ -49,6 +51,9 @@ struct Run {
     double p95 = 0;
     double firstFrameMs = -1;
     double peakRssMb = 0;
+    // The process's CPU time (all its threads, the software renderer's too) during the turn, per
+    // frame shown: what a frame costs, whatever share of the machine the process got.
+    double cpuMsPerFrame = 0;
 };
 
 double quantile(QList<double> values, double q)
@@ -147,6 +152,21 @@ bool drawn(const QByteArray& strip)
     return false;
 }
 
+// User and system time of process `pid` so far, in ms.
+double cpuMs(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    // The fields after the command's name, which is in parentheses and may hold spaces.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    static const double ticks = double(sysconf(_SC_CLK_TCK));
+    return (fields[11].toDouble() + fields[12].toDouble()) * 1000 / ticks;
+}
+
 double peakRssMb(qint64 pid)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
@@ -227,6 +247,7 @@ std::optional<Run> measure(const Display& x, const QString& program, bool pinned
     // The turn: every change of the strip until it has been still for 600 ms (or 6 s in all).
     QList<qint64> changes;
     const qint64 clickedAt = clock.nsecsElapsed();
+    const double cpuBefore = cpuMs(pid);
     while (true) {
         const qint64 now = clock.nsecsElapsed();
         const qint64 since = changes.isEmpty() ? clickedAt : changes.last();
@@ -239,6 +260,7 @@ std::optional<Run> measure(const Display& x, const QString& program, bool pinned
         }
         QThread::usleep(1000);
     }
+    const double cpuDuring = cpuMs(pid) - cpuBefore;
     run.peakRssMb = peakRssMb(pid);
     stop();
     QList<double> intervals;
@@ -247,11 +269,12 @@ std::optional<Run> measure(const Display& x, const QString& program, bool pinned
     run.frames = int(changes.size());
     run.median = quantile(intervals, 0.5);
     run.p95 = quantile(intervals, 0.95);
+    run.cpuMsPerFrame = run.frames > 0 ? cpuDuring / run.frames : 0;
     return run;
 }
 
 struct Series {
-    QList<double> frames, median, p95, first, rss;
+    QList<double> frames, median, p95, first, rss, cpu;
     void add(const Run& r)
     {
         frames << r.frames;
@@ -259,13 +282,15 @@ struct Series {
         p95 << r.p95;
         first << r.firstFrameMs;
         rss << r.peakRssMb;
+        cpu << r.cpuMsPerFrame;
     }
 };
 
 void print(const char* what, const Run& r)
 {
-    std::printf("  %-10s %4d frames  interval median %5.1f ms  p95 %5.1f ms  first frame %6.0f ms  peak RSS %6.1f MB\n",
-                what, r.frames, r.median, r.p95, r.firstFrameMs, r.peakRssMb);
+    std::printf("  %-10s %4d frames  interval median %5.1f  p95 %5.1f ms  CPU %5.1f ms a frame  first frame %5.0f ms  "
+                "peak RSS %5.1f MB\n",
+                what, r.frames, r.median, r.p95, r.cpuMsPerFrame, r.firstFrameMs, r.peakRssMb);
     std::fflush(stdout);
 }
 
@@ -300,12 +325,15 @@ int main(int argc, char** argv)
             base.add(*b);
         }
         const auto m = [](const QList<double>& v) { return quantile(v, 0.5); };
-        std::printf("  medians    simulator %.0f frames (interval %.1f / p95 %.1f ms, first %.0f ms, RSS %.1f MB)\n"
-                    "             baseline  %.0f frames (interval %.1f / p95 %.1f ms, first %.0f ms, RSS %.1f MB)\n"
-                    "  ratios     frames %.2f  first frame %.2f  peak RSS %.2f\n\n",
-                    m(sim.frames), m(sim.median), m(sim.p95), m(sim.first), m(sim.rss), m(base.frames), m(base.median),
-                    m(base.p95), m(base.first), m(base.rss), m(sim.frames) / m(base.frames),
-                    m(sim.first) / m(base.first), m(sim.rss) / m(base.rss));
+        std::printf(
+            "  medians    simulator %.0f frames (interval %.1f, p95 %.1f ms; CPU %.1f ms a frame; first %.0f ms; "
+            "RSS %.1f MB)\n"
+            "             baseline  %.0f frames (interval %.1f, p95 %.1f ms; CPU %.1f ms a frame; first %.0f ms; "
+            "RSS %.1f MB)\n"
+            "  ratios     frames %.2f  CPU a frame %.2f  first frame %.2f  peak RSS %.2f\n\n",
+            m(sim.frames), m(sim.median), m(sim.p95), m(sim.cpu), m(sim.first), m(sim.rss), m(base.frames),
+            m(base.median), m(base.p95), m(base.cpu), m(base.first), m(base.rss), m(sim.frames) / m(base.frames),
+            m(sim.cpu) / m(base.cpu), m(sim.first) / m(base.first), m(sim.rss) / m(base.rss));
         std::fflush(stdout);
     }
     return 0;
