@@ -302,14 +302,18 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     const int rounds = args.size() > 1 ? args[1].toInt() : 5;
     const QString dir = QCoreApplication::applicationDirPath();
-    const QString simulator = args.size() > 2 ? args[2] : dir + QStringLiteral("/../app/simulateur");
-    const QString baseline = args.size() > 3 ? args[3] : dir + QStringLiteral("/bench_baseline");
+    const QString simulator =
+        args.size() > 2 && !args[2].isEmpty() ? args[2] : dir + QStringLiteral("/../app/simulateur");
+    const QString baseline = args.size() > 3 && !args[3].isEmpty() ? args[3] : dir + QStringLiteral("/bench_baseline");
     Display x;
     if (!x.ok()) {
         std::fprintf(stderr, "bench_xframes: no X display\n");
         return 1;
     }
+    const QString modes = args.size() > 4 ? args[4] : QStringLiteral("free,pinned");
     for (const bool pinned : {false, true}) {
+        if (!modes.contains(pinned ? QStringLiteral("pinned") : QStringLiteral("free")))
+            continue;
         std::printf("%s\n", pinned ? "pinned: taskset -c 0, LP_NUM_THREADS=1" : "free");
         Series sim, base;
         for (int round = 0; round < rounds; ++round) {

@@ -17,6 +17,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSurfaceFormat>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -51,6 +52,10 @@ Form3D::Form3D(QWidget* parent)
     setTransformationAnchor(QGraphicsView::NoAnchor);
     setResizeAnchor(QGraphicsView::NoAnchor);
     m_scene->setSceneRect(QRectF(QPointF(0, 0), QSizeF(viewport()->size())));
+
+    m_stillAgain.setSingleShot(true);
+    m_stillAgain.setInterval(stillAfterMs);
+    connect(&m_stillAgain, &QTimer::timeout, m_gl, qOverload<>(&QWidget::update));
 
     m_sizeLimit = new WindowSizeLimit(this, m_gl);
     m_tabCycle.takeTabKeysOf(this);
@@ -192,16 +197,30 @@ void Form3D::drawScene(const QSize& pixels)
     const GLuint target = m_gl->defaultFramebufferObject();
     const bool changed = m_sceneChanged;
     m_sceneChanged = false;
+    const bool moving = changed && m_changedLastFrame && m_moving && m_moving();
+    m_changedLastFrame = changed;
+    m_stillAgain.stop();
     if (m_sceneCache.copyScene(target, pixels, m_camera.viewMatrix(), changed, itemPixels(pixels), m_sceneCaching))
         return;
-    renderScene(pixels, target);
+    renderScene(pixels, target, !moving);
     ++m_sceneDrawings;
     m_sceneCache.sceneDrawn(target);
+    if (moving) {
+        // Never copied at rest: the next frame in which the scene does not change draws it again
+        // with every sample, and one comes even if nothing else asks for it.
+        m_sceneCache.invalidate();
+        m_stillAgain.start();
+    }
 }
 
-void Form3D::renderScene(const QSize& pixels, GLuint target)
+void Form3D::renderScene(const QSize& pixels, GLuint target, bool multisampled)
 {
     QOpenGLExtraFunctions* gl = QOpenGLContext::currentContext()->extraFunctions();
+    if (!multisampled) {
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, target);
+        m_renderer->render(m_root, m_camera, pixels);
+        return;
+    }
     if (m_sceneSamples && m_sceneSamples->size() != pixels)
         m_sceneSamples.reset();
     // A size the driver could not give samples to is drawn without them rather than asked again.

@@ -11,7 +11,9 @@
 #include <QRgb>
 #include <QSize>
 #include <QSurfaceFormat>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class QGraphicsScene;
@@ -81,6 +83,15 @@ public:
     // its last drawing instead of drawing it again (see SceneCache).
     void setSceneCaching(bool on);
     bool sceneCaching() const { return m_sceneCaching; }
+    // While `moving()` holds (an animation runs), a frame in which the scene changed, right after
+    // a frame in which it changed too, draws it with one sample: under a software renderer the
+    // samples cost a turn's frame about 40 % of its time, and in motion their smoother edges go
+    // unseen. The first frame of a change and every frame of a still scene have all the samples
+    // (the picture at rest is the same); a scene last drawn in motion is drawn again with them at
+    // the next frame, which comes within stillAfterMs even if nothing else asks for one.
+    void setMotion(std::function<bool()> moving) { m_moving = std::move(moving); }
+    static constexpr int stillAfterMs = 150;
+
     // How many frames have drawn the 3D scene (rather than copied it).
     int sceneDrawings() const { return m_sceneDrawings; }
     // How many device pixels of the scene's image the last frame copied (0 when it drew the
@@ -112,8 +123,9 @@ private:
     void keepOnScreen();
     void releaseGl();
     void drawScene(const QSize& pixels);
-    // Draws the scene into the framebuffer `target`, through the multisampled one when it can.
-    void renderScene(const QSize& pixels, unsigned target);
+    // Draws the scene into the framebuffer `target`; through the multisampled one when asked and
+    // it can.
+    void renderScene(const QSize& pixels, unsigned target, bool multisampled);
     // Where the 2D items lie, in device pixels of a framebuffer of `pixels`.
     QList<QRect> itemPixels(const QSize& pixels) const;
 
@@ -128,6 +140,9 @@ private:
     // The scene changed since its last drawing (a node); the camera and the size are compared at
     // each frame.
     bool m_sceneChanged = true;
+    bool m_changedLastFrame = false;
+    std::function<bool()> m_moving;
+    QTimer m_stillAgain;
     static constexpr int sceneSamples = 4;
     std::unique_ptr<QOpenGLFramebufferObject> m_sceneSamples;
     QSize m_noSamplesFor;
