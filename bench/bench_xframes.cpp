@@ -12,7 +12,21 @@
 //
 // Needs an X server without a compositor (xvfb-run -a -s "-screen 0 1920x1200x24"), xdotool
 // (the turn starts with a click on the other mock-up's radio button, as a user starts it) and
-// taskset. The programs' paths default to the build tree's.
+// taskset. The programs' paths default to the build tree's; a fourth argument, "free" or
+// "pinned", runs only that mode.
+//
+// On the 2-core build machine (Mesa llvmpipe under Xvfb, 1024 x 527), other builds running
+// (load 7 to 10), medians of 2 to 3 rounds; CPU ms a frame shown, frames during the turn:
+//
+//                                              free                  pinned
+//                                        window   baseline      window   baseline
+//   the scene with 4 samples in every frame  42 ms 41 fr  31 ms 91 fr   33-44 ms 56-63 fr  29-32 ms 54-74 fr
+//   one sample in a turn's frames (kept)      23 ms 84 fr  34 ms 82 fr      23 ms 59 fr        33 ms 53 fr
+//
+// The frame counts follow the share of the machine each program gets and vary from run to run;
+// the CPU time a frame is the steadier figure. Where the time goes (perf, pinned): 90 % in the
+// software renderer's rasterizer thread for both programs, about a third of it in the window's
+// multisampled scene (drawn with one sample, the frame costs 20 ms instead of 33).
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
