@@ -204,6 +204,8 @@ void Form3D::drawScene(const QSize& pixels)
         return;
     renderScene(pixels, target, !moving);
     ++m_sceneDrawings;
+    m_drawingsInMotion += moving;
+    m_shownInMotion = moving;
     m_sceneCache.sceneDrawn(target);
     if (moving) {
         // Never copied at rest: the next frame in which the scene does not change draws it again

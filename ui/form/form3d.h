@@ -91,6 +91,9 @@ public:
     // the next frame, which comes within stillAfterMs even if nothing else asks for one.
     void setMotion(std::function<bool()> moving) { m_moving = std::move(moving); }
     static constexpr int stillAfterMs = 150;
+    // How many drawings of the scene had one sample; whether the last one did.
+    int sceneDrawingsInMotion() const { return m_drawingsInMotion; }
+    bool sceneShownInMotion() const { return m_shownInMotion; }
 
     // How many frames have drawn the 3D scene (rather than copied it).
     int sceneDrawings() const { return m_sceneDrawings; }
@@ -143,6 +146,8 @@ private:
     bool m_changedLastFrame = false;
     std::function<bool()> m_moving;
     QTimer m_stillAgain;
+    int m_drawingsInMotion = 0;
+    bool m_shownInMotion = false;
     static constexpr int sceneSamples = 4;
     std::unique_ptr<QOpenGLFramebufferObject> m_sceneSamples;
     QSize m_noSamplesFor;
