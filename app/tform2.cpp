@@ -70,6 +70,8 @@ TForm2::TForm2(QWidget* parent, ui::AnimationClock* clock)
     // Nor do they wait behind two frames in a row (the first frame of a turn is followed at once
     // by the scene's own).
     new ui::FrameGate(this, screenReaderOn);
+    // The turns' frames draw the scene with one sample (see setMotion).
+    setMotion([&animationClock] { return animationClock.runningCount() > 0; });
     createAnimations(animationClock);
     activateLinks();
     connectEvents();

@@ -86,6 +86,7 @@ private slots:
     void pointerOverTheMockupSwitch();
     void mockupSwitchChecked();
     void dialDragged();
+    void turnHeldHalfway();
     void backFromAHugeWindow();
     void resetWheelAsAtStart();
 };
@@ -133,6 +134,25 @@ void TestRedraw::dialDragged()
     afterNextFrame(f);
     dragSteeringDial(f, {130, 100, 71, 44});
     compareWithFullRedraw(f, afterNextFrame(f), "after the drags");
+}
+
+// The clock stops halfway through the mock-up change: the frames of the turn drew the moving
+// scene with one sample, and the scene left still is drawn again, without anything asking for a
+// frame, as a full redraw draws it.
+void TestRedraw::turnHeldHalfway()
+{
+    WindowFixture f;
+    QVERIFY(f.show());
+    f.click(f.centreOf(Widget::choixeclairage));
+    for (int i = 0; i < 20; ++i) {
+        QSignalSpy swapped(f.form->glWidget(), &QOpenGLWidget::frameSwapped);
+        f.advance(20);
+        QVERIFY(swapped.wait(5000));
+    }
+    QVERIFY(f.clock.runningCount() > 0);
+    QVERIFY(f.form->sceneDrawingsInMotion() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.form->sceneShownInMotion(), 5000);
+    compareWithFullRedraw(f, f.screen(), "held halfway");
 }
 
 // A window made huge and then given its usual size back draws its usual frame whole at the next

@@ -1,12 +1,12 @@
 #include "ui/form/form3d.h"
 
+#include "ui/form/focusreturn.h"
+#include "ui/form/windowsizelimit.h"
 #include "ui/scene/glrenderer.h"
 #include "ui/scene/node.h"
 
-#include <QAccessible>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
-#include <QKeyEvent>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLFramebufferObject>
@@ -16,7 +16,6 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QWindow>
 #include <QSurfaceFormat>
 #include <QTimer>
 
@@ -53,6 +52,14 @@ Form3D::Form3D(QWidget* parent)
     setTransformationAnchor(QGraphicsView::NoAnchor);
     setResizeAnchor(QGraphicsView::NoAnchor);
     m_scene->setSceneRect(QRectF(QPointF(0, 0), QSizeF(viewport()->size())));
+
+    m_stillAgain.setSingleShot(true);
+    m_stillAgain.setInterval(stillAfterMs);
+    connect(&m_stillAgain, &QTimer::timeout, m_gl, qOverload<>(&QWidget::update));
+
+    m_sizeLimit = new WindowSizeLimit(this, m_gl);
+    m_tabCycle.takeTabKeysOf(this);
+    new FocusReturn(this, &m_tabCycle);
 }
 
 QSurfaceFormat Form3D::surfaceFormat()
@@ -67,28 +74,7 @@ QSurfaceFormat Form3D::surfaceFormat()
     return format;
 }
 
-void Form3D::setMaximumPixels(const QSize& pixels)
-{
-    m_maximumPixels = pixels;
-    if (pixels.isEmpty()) {
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        m_gl->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        return;
-    }
-    // Rounded down: a size of whole device-independent pixels that still fits at this ratio.
-    const qreal ratio = devicePixelRatioF();
-    const QSize most(std::max(1, int(pixels.width() / ratio)), std::max(1, int(pixels.height() / ratio)));
-    setMaximumSize(most);
-    // A window system without a window manager does not enforce the window's maximum: the GL
-    // viewport keeps to it all the same, and the window is asked back to it.
-    m_gl->setMaximumSize(most);
-    if (isWindow() && windowHandle()) {
-        windowHandle()->removeEventFilter(this);
-        windowHandle()->installEventFilter(this);
-        // Another screen may have another pixel ratio.
-        connect(windowHandle(), &QWindow::screenChanged, this, &Form3D::takeLimitAgain, Qt::UniqueConnection);
-    }
-}
+void Form3D::setMaximumPixels(const QSize& pixels) { m_sizeLimit->setMaximumPixels(pixels); }
 
 void Form3D::setZoom(qreal zoom)
 {
@@ -154,12 +140,6 @@ void Form3D::fitSceneToViewport()
     emit clientResized(clientSize());
 }
 
-void Form3D::takeLimitAgain()
-{
-    if (!m_maximumPixels.isEmpty())
-        setMaximumPixels(m_maximumPixels);
-}
-
 Form3D::~Form3D()
 {
     if (m_root)
@@ -192,27 +172,6 @@ void Form3D::setSceneCaching(bool on)
     viewport()->update();
 }
 
-bool Form3D::event(QEvent* event)
-{
-    // Tab and Shift+Tab follow the one cycle over all the items' widgets. Left to the scene,
-    // each item's embedded widgets would keep the keys to themselves and stop at their last one.
-    if (event->type() == QEvent::KeyPress && !m_tabCycle.order().isEmpty()) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-        const bool backtab =
-            key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
-        if (plain && (key->key() == Qt::Key_Tab || backtab)) {
-            m_tabCycle.step(!backtab);
-            event->accept();
-            return true;
-        }
-    }
-    // A new native window takes the limit again, and is followed to other screens.
-    if (event->type() == QEvent::WinIdChange)
-        takeLimitAgain();
-    return QGraphicsView::event(event);
-}
-
 void Form3D::drawBackground(QPainter* painter, const QRectF& rect)
 {
     QPaintEngine* engine = painter->paintEngine();
@@ -238,16 +197,32 @@ void Form3D::drawScene(const QSize& pixels)
     const GLuint target = m_gl->defaultFramebufferObject();
     const bool changed = m_sceneChanged;
     m_sceneChanged = false;
+    const bool moving = changed && m_changedLastFrame && m_moving && m_moving();
+    m_changedLastFrame = changed;
+    m_stillAgain.stop();
     if (m_sceneCache.copyScene(target, pixels, m_camera.viewMatrix(), changed, itemPixels(pixels), m_sceneCaching))
         return;
-    renderScene(pixels, target);
+    renderScene(pixels, target, !moving);
     ++m_sceneDrawings;
+    m_drawingsInMotion += moving;
+    m_shownInMotion = moving;
     m_sceneCache.sceneDrawn(target);
+    if (moving) {
+        // Never copied at rest: the next frame in which the scene does not change draws it again
+        // with every sample, and one comes even if nothing else asks for it.
+        m_sceneCache.invalidate();
+        m_stillAgain.start();
+    }
 }
 
-void Form3D::renderScene(const QSize& pixels, GLuint target)
+void Form3D::renderScene(const QSize& pixels, GLuint target, bool multisampled)
 {
     QOpenGLExtraFunctions* gl = QOpenGLContext::currentContext()->extraFunctions();
+    if (!multisampled) {
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, target);
+        m_renderer->render(m_root, m_camera, pixels);
+        return;
+    }
     if (m_sceneSamples && m_sceneSamples->size() != pixels)
         m_sceneSamples.reset();
     // A size the driver could not give samples to is drawn without them rather than asked again.
@@ -293,54 +268,6 @@ void Form3D::resizeEvent(QResizeEvent* event)
 {
     QGraphicsView::resizeEvent(event);
     fitSceneToViewport();
-}
-
-bool Form3D::eventFilter(QObject* watched, QEvent* event)
-{
-    // The window system gave the window more than its maximum (no window manager enforces it):
-    // the window is asked back to it before anything is drawn at that size.
-    if (event->type() == QEvent::Resize && watched == windowHandle() && !m_maximumPixels.isEmpty()) {
-        QWindow* window = windowHandle();
-        const QSize most = maximumSize();
-        if (window->width() > most.width() || window->height() > most.height())
-            window->resize(window->size().boundedTo(most));
-    }
-    return QGraphicsView::eventFilter(watched, event);
-}
-
-void Form3D::focusInEvent(QFocusEvent* event)
-{
-    // The scene gives the focus back to the band widget that had it (the window comes back to
-    // the front, a menu closes). Qt then tells assistive tools that the view has the focus, after
-    // the widget: told of the widget once more, they follow it rather than the window.
-    QGraphicsView::focusInEvent(event);
-    QTimer::singleShot(0, this, &Form3D::announceFocus);
-}
-
-void Form3D::focusOutEvent(QFocusEvent* event)
-{
-    // A popup (a read-out's menu) takes the focus from the window twice: as it opens, then again
-    // when a key moves to one of its entries. The scene keeps, at a focus-out, the item to give
-    // the focus back to; told a second time, with no focus item left, it would forget it, and
-    // the focus would not come back when the menu closes.
-    if (!m_scene->hasFocus()) {
-        QAbstractScrollArea::focusOutEvent(event);
-        return;
-    }
-    QGraphicsView::focusOutEvent(event);
-}
-
-void Form3D::announceFocus()
-{
-    if (!hasFocus())
-        return;
-    for (QWidget* w : m_tabCycle.order()) {
-        if (w->hasFocus()) {
-            QAccessibleEvent focus(w, QAccessible::Focus);
-            QAccessible::updateAccessibility(&focus);
-            return;
-        }
-    }
 }
 
 void Form3D::releaseGl()

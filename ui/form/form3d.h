@@ -11,7 +11,9 @@
 #include <QRgb>
 #include <QSize>
 #include <QSurfaceFormat>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class QGraphicsScene;
@@ -21,6 +23,7 @@ class QOpenGLWidget;
 namespace ui {
 
 class GlRenderer;
+class WindowSizeLimit;
 class Node;
 
 // A window area that shows a 3D scene with 2D items over it. The view's viewport is an OpenGL
@@ -43,7 +46,7 @@ public:
 
     // The largest picture, in device pixels, that the GL driver renders (see GlProbe). The
     // view's maximum size follows it at the screen's pixel ratio, so that no size a window
-    // manager asks for goes beyond it. Empty: no limit.
+    // manager asks for goes beyond it (see WindowSizeLimit). Empty: no limit.
     void setMaximumPixels(const QSize& pixels);
 
     // The tree to draw; not owned, and must outlive the view or be replaced first. Any change
@@ -80,6 +83,18 @@ public:
     // its last drawing instead of drawing it again (see SceneCache).
     void setSceneCaching(bool on);
     bool sceneCaching() const { return m_sceneCaching; }
+    // While `moving()` holds (an animation runs), a frame in which the scene changed, right after
+    // a frame in which it changed too, draws it with one sample: under a software renderer the
+    // samples cost a turn's frame about 40 % of its time, and in motion their smoother edges go
+    // unseen. The first frame of a change and every frame of a still scene have all the samples
+    // (the picture at rest is the same); a scene last drawn in motion is drawn again with them at
+    // the next frame, which comes within stillAfterMs even if nothing else asks for one.
+    void setMotion(std::function<bool()> moving) { m_moving = std::move(moving); }
+    static constexpr int stillAfterMs = 150;
+    // How many drawings of the scene had one sample; whether the last one did.
+    int sceneDrawingsInMotion() const { return m_drawingsInMotion; }
+    bool sceneShownInMotion() const { return m_shownInMotion; }
+
     // How many frames have drawn the 3D scene (rather than copied it).
     int sceneDrawings() const { return m_sceneDrawings; }
     // How many device pixels of the scene's image the last frame copied (0 when it drew the
@@ -88,7 +103,8 @@ public:
     qint64 sceneCopyPixels() const { return m_sceneCache.copiedPixels(); }
 
     // The widgets of the items that Tab and Shift+Tab go round, in order. While it is empty the
-    // keys go to the graphics scene as in any view.
+    // keys go to the graphics scene as in any view. The widget of the cycle that held the focus
+    // gets it back when the view does (see FocusReturn).
     TabCycle& tabCycle() { return m_tabCycle; }
     const TabCycle& tabCycle() const { return m_tabCycle; }
 
@@ -100,26 +116,19 @@ signals:
     void zoomChanged(qreal zoom);
 
 protected:
-    bool event(QEvent* event) override;
     void drawBackground(QPainter* painter, const QRectF& rect) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    // Tells assistive tools again which widget of the Tab cycle holds the focus, if one does.
-    void announceFocus();
     // The scene rect for the viewport's size and the zoom; tells of the client size.
     void fitSceneToViewport();
     // Keeps a top-level window whole on its screen's available area, where it can.
     void keepOnScreen();
     void releaseGl();
-    // Sets the maximum size again for the current native window and its screen's pixel ratio.
-    void takeLimitAgain();
     void drawScene(const QSize& pixels);
-    // Draws the scene into the framebuffer `target`, through the multisampled one when it can.
-    void renderScene(const QSize& pixels, unsigned target);
+    // Draws the scene into the framebuffer `target`; through the multisampled one when asked and
+    // it can.
+    void renderScene(const QSize& pixels, unsigned target, bool multisampled);
     // Where the 2D items lie, in device pixels of a framebuffer of `pixels`.
     QList<QRect> itemPixels(const QSize& pixels) const;
 
@@ -134,13 +143,18 @@ private:
     // The scene changed since its last drawing (a node); the camera and the size are compared at
     // each frame.
     bool m_sceneChanged = true;
+    bool m_changedLastFrame = false;
+    std::function<bool()> m_moving;
+    QTimer m_stillAgain;
+    int m_drawingsInMotion = 0;
+    bool m_shownInMotion = false;
     static constexpr int sceneSamples = 4;
     std::unique_ptr<QOpenGLFramebufferObject> m_sceneSamples;
     QSize m_noSamplesFor;
     SceneCache m_sceneCache;
     int m_sceneDrawings = 0;
     TabCycle m_tabCycle;
-    QSize m_maximumPixels;
+    WindowSizeLimit* m_sizeLimit = nullptr;
     qreal m_zoom = 1;
     QSize m_designClient;
 };

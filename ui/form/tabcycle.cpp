@@ -1,6 +1,25 @@
 #include "ui/form/tabcycle.h"
 
+#include <QKeyEvent>
+
 namespace ui {
+
+void TabCycle::takeTabKeysOf(QWidget* view) { view->installEventFilter(this); }
+
+bool TabCycle::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || m_order.isEmpty())
+        return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool backtab =
+        key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+    if (!plain || !(key->key() == Qt::Key_Tab || backtab))
+        return QObject::eventFilter(watched, event);
+    step(!backtab);
+    event->accept();
+    return true;
+}
 
 void TabCycle::setOrder(const QList<QWidget*>& widgets)
 {

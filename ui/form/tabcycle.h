@@ -5,14 +5,23 @@
 // over, so the cycle follows what the window shows.
 
 #include <QList>
+#include <QObject>
 #include <QPointer>
 #include <QWidget>
 
 namespace ui {
 
-class TabCycle
+class TabCycle : public QObject
 {
+    Q_OBJECT
+
 public:
+    // Tab and Shift+Tab (without Ctrl, Alt or Meta) pressed on `view` follow this cycle while it
+    // holds widgets; while it is empty they reach the view as before. Left to a graphics view's
+    // scene, each item's embedded widgets would keep the keys to themselves and stop at their
+    // last one.
+    void takeTabKeysOf(QWidget* view);
+
     void setOrder(const QList<QWidget*>& widgets);
     QList<QWidget*> order() const;
 
@@ -25,6 +34,9 @@ public:
     bool step(bool forward);
 
     static bool canTakeFocus(const QWidget* w);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QList<QPointer<QWidget>> m_order;
