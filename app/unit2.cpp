@@ -255,12 +255,11 @@ void showPictures(const Widgets& widgets, const Pictures& pictures)
     }
 }
 
-QList<QWidget*> tabCycle(const Widgets& widgets)
+QList<QWidget*> tabCycle(const Widgets& widgets, const QList<QWidget*>& windowButtons)
 {
-    QList<QWidget*> cycle;
-    for (sim::Widget band : {sim::Widget::Layer3D2, sim::Widget::Layer3D1})
-        cycle += focusOrder(widgets, band) + pointerOnlyOrder(widgets, band);
-    return cycle;
+    const sim::Widget top = sim::Widget::Layer3D2, bottom = sim::Widget::Layer3D1;
+    return focusOrder(widgets, top) + pointerOnlyOrder(widgets, top) + windowButtons + focusOrder(widgets, bottom)
+        + pointerOnlyOrder(widgets, bottom);
 }
 
 } // namespace unit2
