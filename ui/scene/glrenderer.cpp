@@ -396,10 +396,9 @@ void GlRenderer::drawShape(const Node& node, const QMatrix4x4& transform, const 
         const bool textured = !m.texture().isNull();
         p.setUniformValue(u.textured, textured ? 1.0f : 0.0f);
         p.setUniformValue(u.texture, 0);
+        // An untextured shape samples nothing: whatever texture is bound may stay.
         if (textured)
             texture(m.texture()).bind();
-        else
-            glBindTexture(GL_TEXTURE_2D, 0);
     } else {
         // A shape without a material shows opaque red.
         const QRgb color = material && material->kind() == Material::Kind::Color
