@@ -58,7 +58,6 @@ TForm2::TForm2(QWidget* parent, ui::AnimationClock* clock)
                                                     ui::ScreenBand::Dock::Bottom, sim::bottomBandHeight, 1);
     m_topBand = std::make_unique<ui::ScreenBand>(graphicsScene(), widget(Widget::Layer3D2), ui::ScreenBand::Dock::Top,
                                                  sim::topBandHeight, 2);
-    tabCycle().setOrder(unit2::tabCycle(m_widgets));
     layoutBands();
     connect(this, &ui::Form3D::clientResized, this, &TForm2::layoutBands);
 
@@ -77,17 +76,11 @@ TForm2::TForm2(QWidget* parent, ui::AnimationClock* clock)
     connectEvents();
     Form3DCreate();
 
-    // The bus window's button follows the top band's own widgets in the Tab order.
     m_busFrame = new BusFrameLink(*this);
-    QList<QWidget*> order = unit2::tabCycle(m_widgets);
-    qsizetype afterTopBand = 0;
-    while (afterTopBand < order.size() && order[afterTopBand]->window() == widget(Widget::Layer3D2))
-        ++afterTopBand;
-    order.insert(afterTopBand, static_cast<QWidget*>(m_busFrame->button()));
-    // Exercise mode's button, the teacher's, after the students' own controls of the top band.
     m_exercise = new ExerciseMode(*this, *m_busFrame);
-    order.insert(afterTopBand + 1, static_cast<QWidget*>(m_exercise->button()));
-    tabCycle().setOrder(order);
+    // The bus window's button follows the top band's own widgets in the Tab order, then exercise
+    // mode's, the teacher's, after the students' own controls.
+    tabCycle().setOrder(unit2::tabCycle(m_widgets, {m_busFrame->button(), m_exercise->button()}));
     // After the window's title is set: it adds "— panne simulée" to it while there is a fault.
     m_busFaults = new BusFaults(*this, *m_busFrame);
     m_changeAnnouncer = new ui::ChangeAnnouncer(this);

@@ -11,7 +11,6 @@
 #include "app/designtext.h"
 #include "assets/pictures.h"
 #include "sim/storeddesign.h"
-#include "ui/widgets/accessible.h"
 #include "ui/widgets/band.h"
 #include "ui/widgets/dial.h"
 #include "ui/widgets/editbox.h"
@@ -92,11 +91,7 @@ QWidget* create(const WidgetDesign& d, QWidget* parent)
     const QString text = translated(d.text);
     QWidget* w = nullptr;
     switch (d.kind) {
-    case Kind::Band: {
-        w = new QWidget;
-        ui::markAsBand(w);
-        break;
-    }
+    case Kind::Band: w = new ui::Band; break;
     case Kind::Dial: {
         auto* dial = new ui::Dial(parent);
         dial->setRotationAngle(d.rotationAngle);
@@ -204,21 +199,34 @@ void chainTabOrder(const Widgets& widgets, sim::Widget band)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
+// The kinds made by create() as ui::Captioned widgets: a caption on any other would name nothing.
+constexpr bool captionsOnCaptionedKinds()
+{
+    for (const WidgetDesign& d : sim::storedDesign) {
+        const bool captioned = d.kind == Kind::Band || d.kind == Kind::Dial || d.kind == Kind::Slider
+            || d.kind == Kind::EditBox || d.kind == Kind::Panel;
+        if (d.caption && !captioned)
+            return false;
+    }
+    return true;
+}
+static_assert(captionsOnCaptionedKinds(), "only a band, a dial, a slider, an edit box or a panel has a caption");
+
 // Names and value texts for screen readers, once every caption exists.
 void nameForAssistiveTools(const Widgets& widgets)
 {
     for (const WidgetDesign& d : sim::storedDesign) {
         QWidget* w = widgets[std::size_t(d.name)];
         const QString ownName = translated(d.accessibleName);
-        if (d.caption)
-            ui::setCaption(w, qobject_cast<ui::Label*>(widgets[std::size_t(*d.caption)]), ownName);
+        if (ui::Captioned* captioned = ui::Captioned::of(w); captioned && d.caption)
+            captioned->setCaption(qobject_cast<ui::Label*>(widgets[std::size_t(*d.caption)]), ownName);
         else if (!ownName.isEmpty())
             w->setAccessibleName(ownName);
         if (auto* slider = qobject_cast<ui::Slider*>(w); slider && !d.valueTexts.empty()) {
             QStringList texts;
             for (std::string_view t : d.valueTexts)
                 texts.append(translated(t));
-            ui::setValueTexts(slider, texts);
+            slider->setValueTexts(texts);
         }
     }
 }
@@ -255,12 +263,11 @@ void showPictures(const Widgets& widgets, const Pictures& pictures)
     }
 }
 
-QList<QWidget*> tabCycle(const Widgets& widgets)
+QList<QWidget*> tabCycle(const Widgets& widgets, const QList<QWidget*>& windowButtons)
 {
-    QList<QWidget*> cycle;
-    for (sim::Widget band : {sim::Widget::Layer3D2, sim::Widget::Layer3D1})
-        cycle += focusOrder(widgets, band) + pointerOnlyOrder(widgets, band);
-    return cycle;
+    const sim::Widget top = sim::Widget::Layer3D2, bottom = sim::Widget::Layer3D1;
+    return focusOrder(widgets, top) + pointerOnlyOrder(widgets, top) + windowButtons + focusOrder(widgets, bottom)
+        + pointerOnlyOrder(widgets, bottom);
 }
 
 } // namespace unit2

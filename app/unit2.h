@@ -53,7 +53,9 @@ Widgets createWidgets();
 // The focusable widgets in the order Tab visits them: the top band, then the bottom band, each
 // in its tab orders, a panel's widgets at the panel's place, then its dials and picture buttons
 // from left to right (which Tab reaches only while an assistive technology is connected).
-QList<QWidget*> tabCycle(const Widgets& widgets);
+// `windowButtons`, the buttons the window lays in the top band beside the design's widgets,
+// follow the top band's own widgets, in the order given.
+QList<QWidget*> tabCycle(const Widgets& widgets, const QList<QWidget*>& windowButtons = {});
 
 // Gives the widgets that the design shows pictures in the same pictures from `pictures`.
 void showPictures(const Widgets& widgets, const Pictures& pictures);

@@ -79,10 +79,9 @@ int main(int argc, char* argv[])
     const qsizetype shotAt = args.indexOf("--shot");
     const QString shotFile = shotAt >= 0 && shotAt + 1 < args.size() ? args.at(shotAt + 1) : QString();
 
-    QWidget window;
+    ui::Band window;
     window.setWindowTitle("Band widgets");
     window.resize(900, 190);
-    ui::markAsBand(&window);
 
     auto* fill = new ui::Rectangle(&window);
     fill->setGeometry(0, 0, 900, 190);

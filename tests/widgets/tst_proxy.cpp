@@ -64,9 +64,8 @@ void TestProxy::init()
     m_view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_view->resize(700, 500);
 
-    m_band = new QWidget;
+    m_band = new ui::Band;
     m_band->resize(500, 140);
-    ui::markAsBand(m_band);
     m_dial = new ui::Dial(m_band);
     m_dial->setGeometry(160, 8, 100, 100);
     m_dial->setRotationAngle(-90.0f);

@@ -64,12 +64,10 @@ void TestRadioButton::init()
     m_log.clear();
     m_host = std::make_unique<QWidget>();
     m_host->resize(400, 300);
-    m_bandA = new QWidget(m_host.get());
+    m_bandA = new ui::Band(m_host.get());
     m_bandA->setGeometry(0, 0, 400, 100);
-    ui::markAsBand(m_bandA);
-    m_bandB = new QWidget(m_host.get());
+    m_bandB = new ui::Band(m_host.get());
     m_bandB->setGeometry(0, 150, 400, 100);
-    ui::markAsBand(m_bandB);
 
     m_a1 = make(m_bandA, "a1", {10, 10, 150, 23}, true);
     m_a2 = make(m_bandA, "a2", {10, 40, 150, 23}, false);

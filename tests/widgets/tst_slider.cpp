@@ -37,6 +37,8 @@ private slots:
     void thumbLightsUpUnderThePointer();
     void wheelDoesNothingAndGoesNoFurther();
     void focusShowsAMarkThatGoesWithIt();
+    void valueTextFollowsThePosition_data();
+    void valueTextFollowsThePosition();
 
 private:
     QList<float> m_reports; // the value at each changed()
@@ -287,6 +289,44 @@ void TestSlider::focusShowsAMarkThatGoesWithIt()
 
     other->setFocus();
     QCOMPARE(m_slider->grab().toImage(), atRest);
+}
+
+void TestSlider::valueTextFollowsThePosition_data()
+{
+    QTest::addColumn<float>("minimum");
+    QTest::addColumn<float>("maximum");
+    QTest::addColumn<float>("step");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<float>("value");
+    QTest::addColumn<QString>("expected");
+
+    const QStringList four{"arrêt", "position", "croisement", "route"};
+    QTest::newRow("each stop its text") << 0.f << 3.f << 1.f << four << 2.f << QString("croisement");
+    QTest::newRow("the first at the minimum") << 0.f << 3.f << 1.f << four << 0.f << QString("arrêt");
+    QTest::newRow("counted from the minimum") << 10.f << 13.f << 1.f << four << 11.f << QString("position");
+    QTest::newRow("counted in steps") << 0.f << 1.5f << 0.5f << four << 1.5f << QString("route");
+    QTest::newRow("a stop past the texts has none")
+        << 0.f << 3.f << 1.f << QStringList{"arrêt", "position"} << 3.f << QString("");
+    QTest::newRow("without stepping, no stops") << 0.f << 3.f << 0.f << four << 2.f << QString("");
+    QTest::newRow("without texts, none") << 0.f << 3.f << 1.f << QStringList() << 2.f << QString("");
+}
+
+void TestSlider::valueTextFollowsThePosition()
+{
+    QFETCH(float, minimum);
+    QFETCH(float, maximum);
+    QFETCH(float, step);
+    QFETCH(QStringList, texts);
+    QFETCH(float, value);
+    QFETCH(QString, expected);
+
+    m_slider->setMaximum(maximum);
+    m_slider->setMinimum(minimum);
+    m_slider->setFrequency(step);
+    m_slider->setValueTexts(texts);
+    m_slider->setValue(value);
+    QCOMPARE(m_slider->value(), value);
+    QCOMPARE(m_slider->valueText(), expected);
 }
 
 QTEST_MAIN(TestSlider)

@@ -1,5 +1,7 @@
 #include "ui/form/screenband.h"
 
+#include "ui/trace/smallscalehost.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QGraphicsProxyWidget>
@@ -53,21 +55,12 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* view) override
     {
-        // QPainter scales by a device's ratio only from 1 up, while the pointer comes in
-        // device-independent pixels at any ratio: below 1 the band scales its own drawing, so
-        // that it is drawn where the pointer reaches it.
-        const qreal ratio = view ? view->devicePixelRatioF() : painter->device()->devicePixelRatioF();
-        const bool shrink = ratio > 0 && ratio < 1;
-        if (shrink) {
-            painter->save();
-            painter->setWorldTransform(painter->worldTransform() * QTransform::fromScale(ratio, ratio));
-        }
+        // Below a ratio of 1 the band scales its own drawing (see SmallScaleHost).
+        const SmallScaleHost::Shrink shrink(painter, view);
         if (!m_ownCache)
             paintWidgets(painter, option, view);
         else
-            paintFromPicture(painter, option, ratio);
-        if (shrink)
-            painter->restore();
+            paintFromPicture(painter, option, shrink.ratio());
     }
 
 protected:

@@ -1,8 +1,5 @@
 #include "ui/scene/camerarig.h"
 
-#include <cmath>
-#include <numbers>
-
 namespace ui {
 
 CameraRig::CameraRig() { m_tilt.set(Axis::X, -20.0f); }
@@ -25,12 +22,9 @@ QVector3D CameraRig::forward() const { return cameraTransform().mapVector({0, 0,
 
 QMatrix4x4 CameraRig::viewMatrix() const
 {
-    const QVector3D x = right();
-    const QVector3D y = -down();
-    const QVector3D z = -forward();
-    const QVector3D e = eye();
-    return QMatrix4x4(x.x(), x.y(), x.z(), -QVector3D::dotProduct(x, e), y.x(), y.y(), y.z(),
-                      -QVector3D::dotProduct(y, e), z.x(), z.y(), z.z(), -QVector3D::dotProduct(z, e), 0, 0, 0, 1);
+    QMatrix4x4 m;
+    m.lookAt(eye(), eye() + forward(), -down());
+    return m;
 }
 
 float CameraRig::aspectRatio(const QSizeF& client)
@@ -42,17 +36,16 @@ float CameraRig::aspectRatio(const QSizeF& client)
 
 QMatrix4x4 CameraRig::projectionMatrix(const QSizeF& client)
 {
-    const float f = float(1.0 / std::tan(kFieldOfView / 2 * std::numbers::pi / 180.0));
-    const float a = aspectRatio(client);
-    const float depth = kFar / (kNear - kFar);
-    return QMatrix4x4(f / a, 0, 0, 0, 0, f, 0, 0, 0, 0, depth, kNear * depth, 0, 0, -1, 0);
+    // z = (z_gl + w) / 2 turns OpenGL's depth -1..1 into 0..1.
+    const QMatrix4x4 fromGl(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0.5f, 0.5f, 0, 0, 0, 1);
+    return fromGl * glProjectionMatrix(client);
 }
 
 QMatrix4x4 CameraRig::glProjectionMatrix(const QSizeF& client)
 {
-    // z_gl = 2 z - w turns depth 0..1 into -1..1.
-    const QMatrix4x4 toGl(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, -1, 0, 0, 0, 1);
-    return toGl * projectionMatrix(client);
+    QMatrix4x4 m;
+    m.perspective(kFieldOfView, aspectRatio(client), kNear, kFar);
+    return m;
 }
 
 QVector3D CameraRig::project(const QVector3D& world, const QSizeF& client) const

@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QOpenGLShaderProgram>
+#include <QOpenGLTexture>
 #include <QVector4D>
 
 #include <array>
@@ -284,13 +285,8 @@ void GlRenderer::cleanup()
 {
     if (!m_initialized)
         return;
-    for (auto& [key, gpu] : m_meshes) {
-        glDeleteBuffers(1, &gpu.vertexBuffer);
-        glDeleteBuffers(1, &gpu.indexBuffer);
-    }
+    // The buffers and textures release their GL objects as they go, in this current context.
     m_meshes.clear();
-    for (auto& [key, id] : m_textures)
-        glDeleteTextures(1, &id);
     m_textures.clear();
     m_lit.reset();
     m_flat.reset();
@@ -301,30 +297,6 @@ bool GlRenderer::shadersLink(QString* log)
 {
     return linkProgram(kLitVertexShader, kLitFragmentShader, log)
         && linkProgram(kFlatVertexShader, kFlatFragmentShader, log);
-}
-
-QMatrix3x3 GlRenderer::normalMatrix(const QMatrix4x4& transform)
-{
-    double m[3][3];
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            m[r][c] = transform(r, c);
-    // Cofactors: the inverse transpose is the cofactor matrix divided by the determinant.
-    double cof[3][3];
-    for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 3; ++c) {
-            const int r1 = (r + 1) % 3, r2 = (r + 2) % 3, c1 = (c + 1) % 3, c2 = (c + 2) % 3;
-            cof[r][c] = m[r1][c1] * m[r2][c2] - m[r1][c2] * m[r2][c1];
-        }
-    }
-    const double det = m[0][0] * cof[0][0] + m[0][1] * cof[0][1] + m[0][2] * cof[0][2];
-    QMatrix3x3 result; // identity
-    if (std::abs(det) < 1e-40)
-        return result;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            result(r, c) = float(cof[r][c] / det);
-    return result;
 }
 
 const Light* GlRenderer::findLight(const Node& node)
@@ -399,7 +371,7 @@ void GlRenderer::drawNode(const Node& node, const QMatrix4x4& parentWorld, const
 
 void GlRenderer::drawShape(const Node& node, const QMatrix4x4& transform, const Frame& frame)
 {
-    const GpuMesh& gpu = gpuMesh(node.geometry());
+    GpuMesh& gpu = gpuMesh(node.geometry());
     if (gpu.indexCount == 0)
         return;
 
@@ -411,7 +383,7 @@ void GlRenderer::drawShape(const Node& node, const QMatrix4x4& transform, const 
         p.bind();
         p.setUniformValue(u.world, transform);
         p.setUniformValue(u.viewProjection, frame.viewProjection);
-        p.setUniformValue(u.normalMatrix, normalMatrix(transform));
+        p.setUniformValue(u.normalMatrix, transform.normalMatrix());
         p.setUniformValue(u.lightDirection, frame.lightDirection);
         p.setUniformValue(u.lightColor, frame.lightColor);
         p.setUniformValue(u.eye, frame.eye);
@@ -424,7 +396,9 @@ void GlRenderer::drawShape(const Node& node, const QMatrix4x4& transform, const 
         const bool textured = !m.texture().isNull();
         p.setUniformValue(u.textured, textured ? 1.0f : 0.0f);
         p.setUniformValue(u.texture, 0);
-        glBindTexture(GL_TEXTURE_2D, textured ? texture(m.texture()) : 0);
+        // An untextured shape samples nothing: whatever texture is bound may stay.
+        if (textured)
+            texture(m.texture()).bind();
     } else {
         // A shape without a material shows opaque red.
         const QRgb color = material && material->kind() == Material::Kind::Color
@@ -438,17 +412,17 @@ void GlRenderer::drawShape(const Node& node, const QMatrix4x4& transform, const 
         p.setUniformValue(u.color, argb(color));
     }
 
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+    gpu.vertexBuffer.bind();
     glVertexAttribPointer(PositionAttribute, 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
     glVertexAttribPointer(NormalAttribute, 3, GL_FLOAT, GL_FALSE, kStride,
                           reinterpret_cast<const void*>(3 * sizeof(float)));
     glVertexAttribPointer(TexCoordAttribute, 2, GL_FLOAT, GL_FALSE, kStride,
                           reinterpret_cast<const void*>(6 * sizeof(float)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+    gpu.indexBuffer.bind();
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
 }
 
-const GlRenderer::GpuMesh& GlRenderer::gpuMesh(const std::shared_ptr<const Mesh>& mesh)
+GlRenderer::GpuMesh& GlRenderer::gpuMesh(const std::shared_ptr<const Mesh>& mesh)
 {
     auto it = m_meshes.find(mesh.get());
     if (it != m_meshes.end())
@@ -461,39 +435,31 @@ const GlRenderer::GpuMesh& GlRenderer::gpuMesh(const std::shared_ptr<const Mesh>
                            {v.position.x(), v.position.y(), v.position.z(), v.normal.x(), v.normal.y(), v.normal.z(),
                             v.texCoord.x(), v.texCoord.y()});
     }
-    GpuMesh gpu;
+    GpuMesh& gpu = m_meshes[mesh.get()];
     gpu.mesh = mesh;
-    glGenBuffers(1, &gpu.vertexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &gpu.indexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices().size() * sizeof(quint32)), mesh->indices().data(),
-                 GL_STATIC_DRAW);
+    // Written once, drawn every frame (QOpenGLBuffer's default usage is StaticDraw).
+    gpu.vertexBuffer.create();
+    gpu.vertexBuffer.bind();
+    gpu.vertexBuffer.allocate(interleaved.data(), int(interleaved.size() * sizeof(float)));
+    gpu.indexBuffer.create();
+    gpu.indexBuffer.bind();
+    gpu.indexBuffer.allocate(mesh->indices().data(), int(mesh->indices().size() * sizeof(quint32)));
     gpu.indexCount = GLsizei(mesh->indices().size());
-    return m_meshes.emplace(mesh.get(), std::move(gpu)).first->second;
+    return gpu;
 }
 
-GLuint GlRenderer::texture(const QImage& image)
+QOpenGLTexture& GlRenderer::texture(const QImage& image)
 {
     auto it = m_textures.find(image.cacheKey());
     if (it != m_textures.end())
-        return it->second;
-    // Rows go up in the order QImage holds them, top row first, so v = 0 is the top row.
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba.width(), rgba.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba.constBits());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    m_textures.emplace(image.cacheKey(), id);
+        return *it->second;
+    // Rows go up in the order QImage holds them, top row first, so v = 0 is the top row; one
+    // level, as the pictures are drawn near their own size.
+    auto texture = std::make_unique<QOpenGLTexture>(image, QOpenGLTexture::DontGenerateMipMaps);
+    texture->setMinMagFilters(QOpenGLTexture::Linear, QOpenGLTexture::Linear);
+    texture->setWrapMode(QOpenGLTexture::ClampToEdge);
     m_texturesAdded = true;
-    return id;
+    return *m_textures.emplace(image.cacheKey(), std::move(texture)).first->second;
 }
 
 void GlRenderer::releaseStaleTextures(const Node& root)
@@ -501,12 +467,10 @@ void GlRenderer::releaseStaleTextures(const Node& root)
     std::unordered_set<qint64> held;
     collectPictures(root, held);
     for (auto it = m_textures.begin(); it != m_textures.end();) {
-        if (held.count(it->first)) {
+        if (held.count(it->first))
             ++it;
-            continue;
-        }
-        glDeleteTextures(1, &it->second);
-        it = m_textures.erase(it);
+        else
+            it = m_textures.erase(it);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QMatrix3x3>
 #include <QMatrix4x4>
+#include <QOpenGLBuffer>
 #include <QOpenGLFunctions>
 #include <QRgb>
 #include <QSize>
@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 class QOpenGLShaderProgram;
+class QOpenGLTexture;
 
 namespace ui {
 
@@ -50,15 +51,11 @@ public:
     // not, `log` receives the compiler's or linker's messages.
     static bool shadersLink(QString* log = nullptr);
 
-    // The matrix that takes a shape's normals to the world: the inverse transpose of the 3x3
-    // part of its transform, computed in double; the identity when |det| < 1e-40.
-    static QMatrix3x3 normalMatrix(const QMatrix4x4& transform);
-
 private:
     struct GpuMesh {
         std::shared_ptr<const Mesh> mesh; // keeps the key's address from being reused
-        GLuint vertexBuffer = 0;
-        GLuint indexBuffer = 0;
+        QOpenGLBuffer vertexBuffer{QOpenGLBuffer::VertexBuffer};
+        QOpenGLBuffer indexBuffer{QOpenGLBuffer::IndexBuffer};
         GLsizei indexCount = 0;
     };
     struct Frame;
@@ -87,8 +84,8 @@ private:
 
     void drawNode(const Node& node, const QMatrix4x4& parentWorld, const Frame& frame);
     void drawShape(const Node& node, const QMatrix4x4& transform, const Frame& frame);
-    const GpuMesh& gpuMesh(const std::shared_ptr<const Mesh>& mesh);
-    GLuint texture(const QImage& image);
+    GpuMesh& gpuMesh(const std::shared_ptr<const Mesh>& mesh);
+    QOpenGLTexture& texture(const QImage& image);
     // Releases the textures of pictures that no material under `root` holds any more.
     void releaseStaleTextures(const Node& root);
     static void collectPictures(const Node& node, std::unordered_set<qint64>& keys);
@@ -101,7 +98,7 @@ private:
     std::unique_ptr<QOpenGLShaderProgram> m_flat;
     FlatUniforms m_flatUniforms;
     std::unordered_map<const Mesh*, GpuMesh> m_meshes;
-    std::unordered_map<qint64, GLuint> m_textures;
+    std::unordered_map<qint64, std::unique_ptr<QOpenGLTexture>> m_textures;
     // A texture was uploaded since the last look for stale ones.
     bool m_texturesAdded = false;
 };

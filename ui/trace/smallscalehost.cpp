@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QGraphicsProxyWidget>
-#include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
 namespace ui {
@@ -12,18 +11,31 @@ class SmallScaleHost::Item : public QGraphicsProxyWidget
 public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
     {
-        const qreal ratio = widget ? widget->devicePixelRatioF() : painter->device()->devicePixelRatioF();
-        if (!needed(ratio))
+        const Shrink shrink(painter, widget);
+        if (!needed(shrink.ratio()))
             return QGraphicsProxyWidget::paint(painter, option, widget);
-        // The whole widget, scaled: what the view asked for is in device pixels here.
+        // The whole widget: what the view asked for is in device pixels here.
         QStyleOptionGraphicsItem all(*option);
         all.exposedRect = boundingRect();
-        painter->save();
-        painter->scale(ratio, ratio);
         QGraphicsProxyWidget::paint(painter, &all, widget);
-        painter->restore();
     }
 };
+
+SmallScaleHost::Shrink::Shrink(QPainter* painter, const QWidget* view)
+    : m_painter(painter)
+    , m_ratio(view ? view->devicePixelRatioF() : painter->device()->devicePixelRatioF())
+{
+    if (!needed(m_ratio))
+        return;
+    m_painter->save();
+    m_painter->setWorldTransform(m_painter->worldTransform() * QTransform::fromScale(m_ratio, m_ratio));
+}
+
+SmallScaleHost::Shrink::~Shrink()
+{
+    if (needed(m_ratio))
+        m_painter->restore();
+}
 
 SmallScaleHost::SmallScaleHost(QWidget* content, QWidget* parent)
     : QGraphicsView(parent)

@@ -6,8 +6,12 @@
 // ratio, reaches the widget where it is seen. At 100 % and above the widget needs no host.
 //
 // Closing the hosted widget (its own close(), Escape) closes the host.
+//
+// Any other graphics item that embeds widgets meets the same gap and closes it the same way,
+// with Shrink.
 
 #include <QGraphicsView>
+#include <QPainter>
 
 namespace ui {
 
@@ -20,6 +24,26 @@ public:
     explicit SmallScaleHost(QWidget* content, QWidget* parent = nullptr);
 
     static bool needed(qreal devicePixelRatio) { return devicePixelRatio > 0 && devicePixelRatio < 1; }
+
+    // While it lives, what `painter` draws for an item shown on `view` (without a view, on the
+    // painter's device) is scaled down, in device coordinates, by the ratio that QPainter leaves
+    // unapplied: so the item is drawn where the pointer reaches it, whatever turn or zoom the
+    // painter holds. From a ratio of 1 up it changes nothing.
+    class Shrink
+    {
+    public:
+        Shrink(QPainter* painter, const QWidget* view);
+        ~Shrink();
+        Shrink(const Shrink&) = delete;
+        Shrink& operator=(const Shrink&) = delete;
+
+        // The ratio of the device the item is shown on.
+        qreal ratio() const { return m_ratio; }
+
+    private:
+        QPainter* m_painter;
+        qreal m_ratio;
+    };
 
     QWidget* content() const { return m_content; }
 

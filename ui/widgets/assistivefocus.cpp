@@ -9,11 +9,14 @@ namespace ui {
 
 namespace {
 
-constexpr const char* ownPolicyProperty = "ui_ownFocusPolicy";
+// A control that follows the assistive technology, with the focus policy it had of its own.
+struct Follower {
+    QPointer<QWidget> widget;
+    Qt::FocusPolicy own = Qt::NoFocus;
+};
 
-void follow(QWidget* widget, bool active)
+void follow(QWidget* widget, Qt::FocusPolicy own, bool active)
 {
-    const auto own = Qt::FocusPolicy(widget->property(ownPolicyProperty).toInt());
     widget->setFocusPolicy(active ? Qt::FocusPolicy(own | Qt::TabFocus) : own);
     // A control that can no longer take the focus does not keep it.
     if (!active && widget->hasFocus() && !(own & Qt::TabFocus))
@@ -28,20 +31,33 @@ public:
 
     void add(QWidget* widget)
     {
-        m_widgets.removeAll(nullptr);
-        m_widgets.append(widget);
-        follow(widget, QAccessible::isActive());
+        forgetDeleted();
+        for (const Follower& f : m_followers) {
+            if (f.widget == widget)
+                return;
+        }
+        m_followers.append({widget, widget->focusPolicy()});
+        follow(widget, widget->focusPolicy(), QAccessible::isActive());
     }
 
     void accessibilityActiveChanged(bool active) override
     {
-        m_widgets.removeAll(nullptr);
-        for (const QPointer<QWidget>& w : m_widgets)
-            follow(w, active);
+        forgetDeleted();
+        // A copy: a focus change on the way may run code that adds a control.
+        const QList<Follower> followers = m_followers;
+        for (const Follower& f : followers) {
+            if (f.widget)
+                follow(f.widget, f.own, active);
+        }
     }
 
 private:
-    QList<QPointer<QWidget>> m_widgets;
+    void forgetDeleted()
+    {
+        m_followers.removeIf([](const Follower& f) { return f.widget.isNull(); });
+    }
+
+    QList<Follower> m_followers;
 };
 
 Observer& observer()
@@ -54,10 +70,8 @@ Observer& observer()
 
 void reachableWithAssistiveTechnology(QWidget* widget)
 {
-    if (!widget || widget->property(ownPolicyProperty).isValid())
-        return;
-    widget->setProperty(ownPolicyProperty, int(widget->focusPolicy()));
-    observer().add(widget);
+    if (widget)
+        observer().add(widget);
 }
 
 } // namespace ui

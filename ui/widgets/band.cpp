@@ -1,26 +1,23 @@
 #include "ui/widgets/band.h"
 
-#include <QVariant>
-#include <QWidget>
-
 namespace ui {
 
-namespace {
-// A dynamic property rather than a subclass, so that any container can serve as a band.
-constexpr const char* bandProperty = "ui_band";
-} // namespace
+Band::Band(QWidget* parent)
+    : QWidget(parent)
+    , Captioned(this)
+{}
 
-void markAsBand(QWidget* widget)
+bool Band::event(QEvent* event)
 {
-    if (widget)
-        widget->setProperty(bandProperty, true);
+    captionEvent(event);
+    return QWidget::event(event);
 }
 
-QWidget* bandOf(const QWidget* widget)
+Band* bandOf(const QWidget* widget)
 {
     for (auto* w = const_cast<QWidget*>(widget); w; w = w->parentWidget()) {
-        if (w->property(bandProperty).toBool())
-            return w;
+        if (auto* band = qobject_cast<Band*>(w))
+            return band;
     }
     return nullptr;
 }

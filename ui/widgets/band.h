@@ -1,15 +1,26 @@
 #pragma once
 
-// A band is the widget that bounds the reach of radio-button groups: checking a button unchecks
-// only the buttons of its group inside the same band. Any widget can be marked as one.
+#include "ui/widgets/captioned.h"
 
-class QWidget;
+#include <QWidget>
 
 namespace ui {
 
-void markAsBand(QWidget* widget);
+// The root of a control band. It bounds the reach of radio-button groups: checking a button
+// unchecks only the buttons of its group inside the same band. A caption of its own may name it
+// for assistive tools.
+class Band : public QWidget, public Captioned
+{
+    Q_OBJECT
 
-// The nearest widget marked as a band among `widget` and its ancestors, or nullptr.
-QWidget* bandOf(const QWidget* widget);
+public:
+    explicit Band(QWidget* parent = nullptr);
+
+protected:
+    bool event(QEvent* event) override;
+};
+
+// The nearest band among `widget` and its ancestors, or nullptr.
+Band* bandOf(const QWidget* widget);
 
 } // namespace ui

@@ -45,10 +45,17 @@ void sinCos(double degrees, double& s, double& c)
 
 Dial::Dial(QWidget* parent)
     : QWidget(parent)
+    , Captioned(this)
 {
     setFont(widgetFont());
     setFocusPolicy(Qt::NoFocus);
     reachableWithAssistiveTechnology(this);
+}
+
+bool Dial::event(QEvent* event)
+{
+    captionEvent(event);
+    return QWidget::event(event);
 }
 
 // Dial normalisation, the window's copy. The reference is sim::normaliseDialValue

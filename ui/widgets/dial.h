@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/captioned.h"
+
 #include <QWidget>
 
 namespace ui {
@@ -10,7 +12,7 @@ namespace ui {
 // an assistive technology is connected (see assistivefocus.h); it then shows a focus mark, and
 // the arrows turn it by 1 degree, Page Up and Page Down by 15, Home back to 0, each as a drag's
 // step does.
-class Dial : public QWidget
+class Dial : public QWidget, public Captioned
 {
     Q_OBJECT
 
@@ -42,6 +44,7 @@ signals:
     void userChanged(float value);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -22,6 +22,7 @@ namespace ui {
 
 EditBox::EditBox(QWidget* parent)
     : QLineEdit(parent)
+    , Captioned(this)
 {
     setFont(widgetFont());
     setMaxLength(std::numeric_limits<int>::max());
@@ -175,6 +176,7 @@ void EditBox::mouseDoubleClickEvent(QMouseEvent* event)
 
 bool EditBox::event(QEvent* event)
 {
+    captionEvent(event);
     // The line edit's own shortcuts (copy, select all, undo) come as overrides first: a masked
     // box claims none of them, so they neither act on it nor reach it.
     if (m_masked && event->type() == QEvent::ShortcutOverride)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/captioned.h"
+
 #include <QLineEdit>
 
 class QMenu;
@@ -11,7 +13,7 @@ namespace ui {
 // even when the box is drawn inside a turned graphics-scene band. Reached with Tab, it selects
 // its whole text, except while an assistive technology is connected: a screen reader reads the
 // text whole anyway, and would announce the selection's removal when the box is left.
-class EditBox : public QLineEdit
+class EditBox : public QLineEdit, public Captioned
 {
     Q_OBJECT
 

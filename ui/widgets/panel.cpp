@@ -10,8 +10,15 @@ namespace ui {
 
 Panel::Panel(QWidget* parent)
     : QWidget(parent)
+    , Captioned(this)
 {
     setFont(widgetFont());
+}
+
+bool Panel::event(QEvent* event)
+{
+    captionEvent(event);
+    return QWidget::event(event);
 }
 
 void Panel::paintEvent(QPaintEvent*)

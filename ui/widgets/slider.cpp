@@ -17,12 +17,19 @@ namespace ui {
 
 Slider::Slider(QWidget* parent)
     : QWidget(parent)
+    , Captioned(this)
 {
     setFont(widgetFont());
     setFocusPolicy(Qt::StrongFocus);
     // The thumb lights up under the pointer, so the pointer has to be followed without a button.
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
+}
+
+bool Slider::event(QEvent* event)
+{
+    captionEvent(event);
+    return QWidget::event(event);
 }
 
 // Slider stepping, the window's copy. The reference is sim::normaliseSliderValue
@@ -51,8 +58,20 @@ void Slider::changeTo(double v, bool report)
     update();
     QAccessibleValueChangeEvent event(this, double(n));
     QAccessible::updateAccessibility(&event);
-    if (report)
-        emit changed();
+    if (!report)
+        return;
+    if (!m_valueTexts.isEmpty()) {
+        // The description carries the value's text (see SliderAccessible).
+        QAccessibleEvent description(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&description);
+    }
+    emit changed();
+}
+
+QString Slider::valueText() const
+{
+    const double index = m_frequency > 0 ? std::round((m_value - m_minimum) / m_frequency) : -1.0;
+    return index >= 0 && index < double(m_valueTexts.size()) ? m_valueTexts.at(qsizetype(index)) : QString();
 }
 
 void Slider::setValue(float v) { changeTo(v, true); }

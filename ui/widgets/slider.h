@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui/widgets/captioned.h"
+
+#include <QStringList>
 #include <QWidget>
 
 namespace ui {
@@ -8,7 +11,7 @@ namespace ui {
 // the step (frequency). Operated by dragging the thumb, clicking the groove, or the arrow,
 // Home and End keys once it has the focus, which it shows with a mark. changed() is reported
 // only when the value changes.
-class Slider : public QWidget
+class Slider : public QWidget, public Captioned
 {
     Q_OBJECT
 
@@ -39,12 +42,19 @@ public:
     double thumbCentre() const;
     QRectF thumbRect() const;
 
+    // What each position selects, from the minimum up by one step: the value's text for
+    // assistive tools. A change of the value tells them that its text changed too.
+    void setValueTexts(const QStringList& texts) { m_valueTexts = texts; }
+    // The text of the current position; empty without one.
+    QString valueText() const;
+
     QSize sizeHint() const override { return {100, 20}; }
 
 signals:
     void changed();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -68,6 +78,7 @@ private:
     bool m_groovePressed = false; // a press outside the thumb waits for its release
     double m_pressOffset = 0.0;   // pointer x minus thumb centre at the press
     bool m_hovered = false;       // the pointer is over the thumb
+    QStringList m_valueTexts;
 };
 
 } // namespace ui
