@@ -258,14 +258,6 @@ std::string_view fieldNameFormat(FrameField field)
     return "Intertrame";
 }
 
-std::string fieldName(FrameField field, int byte)
-{
-    std::string name(fieldNameFormat(field));
-    if (const std::size_t at = name.find("%1"); at != std::string::npos)
-        name.replace(at, 2, std::to_string(byte + 1));
-    return name;
-}
-
 std::string fieldValueText(const FieldSpan& span)
 {
     char text[16];

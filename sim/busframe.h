@@ -95,11 +95,9 @@ struct FieldSpan {
 };
 std::vector<FieldSpan> frameFields(const std::vector<FrameBit>& bits);
 
-// The field's French name as the window and the lab sheet show it ("Donnée 3" for the third
-// data byte).
-std::string fieldName(FrameField field, int byte = 0);
-// The same as one sentence to translate, with "%1" where a data byte's number goes
-// ("Donnée %1"); the other names have no "%1".
+// The field's French name as the window and the lab sheet show it, as one sentence to
+// translate: "%1" stands for a data byte's number, from 1 ("Donnée %1": "Donnée 3" for the
+// third byte); the other names have no "%1".
 std::string_view fieldNameFormat(FrameField field);
 // The value as shown in the field table: hex for identifier, data and CRC, decimal for the DLC,
 // the bit itself otherwise.

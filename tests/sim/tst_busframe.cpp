@@ -9,6 +9,7 @@
 
 #include "sim/busframe.h"
 #include "sim/steeringsensor.h"
+#include "simtest.h"
 
 using namespace sim;
 
@@ -306,7 +307,7 @@ void TestBusFrame::fieldsAndLevels()
     QStringList table;
     for (const FieldSpan& s : spans)
         table << QStringLiteral("%1 %2+%3 %4")
-                     .arg(QString::fromStdString(fieldName(s.field, s.byte)))
+                     .arg(fieldNameOf(s.field, s.byte))
                      .arg(s.first)
                      .arg(s.count)
                      .arg(QString::fromStdString(fieldValueText(s)));
