@@ -78,8 +78,9 @@ std::optional<std::vector<Bit>> destuffBits(const std::vector<Bit>& bits)
 
 namespace {
 
-// The fields of a data frame in order, with their widths: the one place the layout is written.
-// The data field repeats once a byte; the stuffing rule covers SOF to the end of the CRC.
+// The fields of a data frame in order, then those of an error frame, with their widths: the one
+// place the layout is written. The data field repeats once a byte; the stuffing rule covers SOF
+// to the end of the CRC.
 struct FieldWidth {
     FrameField field;
     int width;
@@ -142,12 +143,13 @@ std::vector<FieldValue> fieldValues(const CanFrame& frame)
                 add(frame.data[i], int(i));
             break;
         case FrameField::crc: add(crc15(beforeCrc)); break;
-        // Recessive throughout; the ACK slot dominant, as a receiver acknowledges.
+        // Recessive throughout.
         case FrameField::crcDelimiter:
         case FrameField::ackDelimiter:
         case FrameField::eof:
         case FrameField::intermission: add((1u << f.width) - 1); break;
-        // Dominant: SOF, a data frame (RTR), the base format (IDE), r0.
+        // Dominant: SOF, a data frame (RTR), the base format (IDE), r0, and the ACK slot, as a
+        // receiver acknowledges.
         case FrameField::sof:
         case FrameField::rtr:
         case FrameField::ide:
