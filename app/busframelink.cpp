@@ -120,6 +120,9 @@ ui::Trace BusFrameLink::traceOnTheBus(const sim::CanFrame& frame, sim::BusFault 
         trace.attempts = int(std::count_if(bits.begin(), bits.end(),
                                            [](const sim::FrameBit& b) { return b.field == sim::FrameField::sof; }));
     }
+    // The axes stay those of a sound bus, widened where the fault's voltages go beyond them: a
+    // difference that a fault makes small looks small.
+    trace.axisLevels = {trace.levels[0], trace.levels[1]};
     for (sim::Bit level : {sim::dominant, sim::recessive}) {
         const sim::BusLevels settled = sim::steadyLevels(fault, level, side);
         trace.levels[level].high = settled.canH;

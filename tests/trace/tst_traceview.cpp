@@ -202,26 +202,37 @@ void TestTraceView::bitsWithVoltagesOfTheirOwn()
     QLocale::setDefault(QLocale(QLocale::French));
 }
 
-// The axes come from the levels the trace brings: 1, 2 or 5 × 10^n V a division, the wires'
-// from 0 V up to the highest level, the difference's with a division below 0 V up to the largest
-// difference; a pane whose levels do not differ takes the other's step.
+// The axes come from the levels the axes are laid out for (the trace's own unless it names
+// others): 1, 2 or 5 × 10^n V a division, the wires' from 0 V up to the highest level, the
+// difference's with a division below 0 V up to the largest difference; a pane whose levels do
+// not differ takes the other's step. Then they widen to hold the trace's levels.
 void TestTraceView::voltAxesFollowTheLevels_data()
 {
-    QTest::addColumn<QList<double>>("levels"); // dominant high, low; recessive high, low
-    QTest::addColumn<QList<double>>("wires");  // bottom, volts a division
+    QTest::addColumn<QList<double>>("levels");     // dominant high, low; recessive high, low
+    QTest::addColumn<QList<double>>("axisLevels"); // the same, or none
+    QTest::addColumn<QList<double>>("wires");      // bottom, volts a division
     QTest::addColumn<QList<double>>("difference");
 
-    QTest::newRow("textbook") << QList<double>{3.5, 1.5, 2.5, 2.5} << QList<double>{0, 1} << QList<double>{-1, 1};
-    QTest::newRow("10 V supply") << QList<double>{7, 3, 5, 5} << QList<double>{0, 2} << QList<double>{-2, 2};
-    QTest::newRow("small swing") << QList<double>{2.75, 2.25, 2.5, 2.5} << QList<double>{0, 1}
-                                 << QList<double>{-0.2, 0.2};
-    QTest::newRow("lines shorted") << QList<double>{2.5, 2.5, 2.5, 2.5} << QList<double>{0, 1} << QList<double>{-1, 1};
-    QTest::newRow("below ground") << QList<double>{2.0, -3.0, 2.5, 2.5} << QList<double>{-4, 2} << QList<double>{-2, 2};
+    const QList<double> none;
+    const QList<double> textbook{3.5, 1.5, 2.5, 2.5};
+    QTest::newRow("textbook") << textbook << none << QList<double>{0, 1} << QList<double>{-1, 1};
+    QTest::newRow("10 V supply") << QList<double>{7, 3, 5, 5} << none << QList<double>{0, 2} << QList<double>{-2, 2};
+    QTest::newRow("small difference") << QList<double>{2.52, 2.48, 2.5, 2.5} << none << QList<double>{0, 1}
+                                      << QList<double>{-0.02, 0.02};
+    QTest::newRow("small difference, a sound bus's axes")
+        << QList<double>{2.52, 2.48, 2.5, 2.5} << textbook << QList<double>{0, 1} << QList<double>{-1, 1};
+    QTest::newRow("beyond a sound bus's axes")
+        << QList<double>{12, 8, 12, 11.9} << textbook << QList<double>{0, 5} << QList<double>{-2, 2};
+    QTest::newRow("lines shorted") << QList<double>{2.5, 2.5, 2.5, 2.5} << none << QList<double>{0, 1}
+                                   << QList<double>{-1, 1};
+    QTest::newRow("below ground") << QList<double>{2.0, -3.0, 2.5, 2.5} << none << QList<double>{-4, 2}
+                                  << QList<double>{-2, 2};
 }
 
 void TestTraceView::voltAxesFollowTheLevels()
 {
     QFETCH(QList<double>, levels);
+    QFETCH(QList<double>, axisLevels);
     QFETCH(QList<double>, wires);
     QFETCH(QList<double>, difference);
 
@@ -230,15 +241,16 @@ void TestTraceView::voltAxesFollowTheLevels()
     t.levels[0].low = levels[1];
     t.levels[1].high = levels[2];
     t.levels[1].low = levels[3];
+    if (!axisLevels.isEmpty())
+        t.axisLevels = {{"dominant", axisLevels[0], axisLevels[1]}, {"récessif", axisLevels[2], axisLevels[3]}};
     ui::TraceView view;
     view.setTrace(t);
     const auto near = [](ui::TraceView::VoltScale got, const QList<double>& expected) {
         return std::abs(got.bottom - expected[0]) < 1e-9 && std::abs(got.perDivision - expected[1]) < 1e-9;
     };
-    QVERIFY2(near(view.wireScale(), wires),
-             qPrintable(QString("%1 %2").arg(view.wireScale().bottom).arg(view.wireScale().perDivision)));
-    QVERIFY2(near(view.differenceScale(), difference),
-             qPrintable(QString("%1 %2").arg(view.differenceScale().bottom).arg(view.differenceScale().perDivision)));
+    const auto text = [](ui::TraceView::VoltScale v) { return QString("%1 %2").arg(v.bottom).arg(v.perDivision); };
+    QVERIFY2(near(view.wireScale(), wires), qPrintable(text(view.wireScale())));
+    QVERIFY2(near(view.differenceScale(), difference), qPrintable(text(view.differenceScale())));
 }
 
 void TestTraceView::dragPansAndWheelZoomsAboutThePointer()

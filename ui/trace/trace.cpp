@@ -25,7 +25,8 @@ bool Trace::operator==(const Trace& other) const
 {
     return bits == other.bits && fields == other.fields && levels[0] == other.levels[0] && levels[1] == other.levels[1]
         && wireNames[0] == other.wireNames[0] && wireNames[1] == other.wireNames[1] && frameEnd == other.frameEnd
-        && stuffCount == other.stuffCount && samples == other.samples && attempts == other.attempts;
+        && axisLevels == other.axisLevels && stuffCount == other.stuffCount && samples == other.samples
+        && attempts == other.attempts;
 }
 
 bool Trace::hasSamples(int bit) const

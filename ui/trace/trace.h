@@ -66,6 +66,10 @@ public:
     QList<TraceBit> bits;
     QList<TraceField> fields;
     TraceLevel levels[2]; // for logic 0 and logic 1
+    // The levels the volt axes are laid out for, before they widen to hold every voltage drawn:
+    // a sound bus's on a faulty one, so that a small difference stays small on the screen.
+    // Empty: `levels`.
+    QList<TraceLevel> axisLevels;
     QString wireNames[2] = {QStringLiteral("H"), QStringLiteral("L")};
     int frameEnd = 0;   // bits before this index are the frame, the rest the space after it
     int stuffCount = 0; // stuff bits in the frame

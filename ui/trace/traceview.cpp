@@ -209,7 +209,9 @@ void TraceView::fitVoltScales()
     double wireBottom = 0;
     double differenceLow = 0;
     double differenceHigh = 0;
-    for (const TraceLevel& l : m_trace.levels) {
+    const QList<TraceLevel> axisLevels =
+        m_trace.axisLevels.isEmpty() ? QList<TraceLevel>{m_trace.levels[0], m_trace.levels[1]} : m_trace.axisLevels;
+    for (const TraceLevel& l : axisLevels) {
         if (!std::isfinite(l.high) || !std::isfinite(l.low))
             continue;
         wireBottom = std::min({wireBottom, l.high, l.low});
@@ -236,11 +238,14 @@ void TraceView::fitVoltScales()
         drawnDifference[1] = std::max(drawnDifference[1], high - low);
     };
     for (int i = 0; i < m_trace.bits.size(); ++i) {
-        if (!m_trace.hasSamples(i))
-            continue;
-        const TraceSamples& s = m_trace.samples[i];
-        for (int k = 0; k < s.high.size(); ++k)
-            hold(s.high[k], s.low[k]);
+        if (m_trace.hasSamples(i)) {
+            const TraceSamples& s = m_trace.samples[i];
+            for (int k = 0; k < s.high.size(); ++k)
+                hold(s.high[k], s.low[k]);
+        } else {
+            const TraceLevel& l = m_trace.levels[m_trace.bits[i].level ? 1 : 0];
+            hold(l.high, l.low);
+        }
     }
     m_wireScale = widened(m_wireScale, drawnWires[0], drawnWires[1]);
     m_differenceScale = widened(m_differenceScale, drawnDifference[0], drawnDifference[1]);

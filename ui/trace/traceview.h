@@ -3,10 +3,10 @@
 // the two wires' voltages and their difference against time in µs, on a scope's grid, at a
 // chosen bit rate. The time axis zooms and pans; a cursor, moved by the pointer or the keys,
 // reads the time, the bit, its field and its level. Stuff bits are shaded in their own colour.
-// The volt axes come from the trace's levels: four divisions of 1, 2 or 5 × 10^n V each, the
-// wires' from 0 V (a scope's ground) up to the highest level, the difference's with 0 V a
-// division above its bottom (recessive bits lie there) up to the largest difference; then they
-// widen to hold the voltages of bits that have their own. The textbook levels (3.5/1.5 V and
+// The volt axes come from the trace's levels (Trace::axisLevels): four divisions of 1, 2 or
+// 5 × 10^n V each, the wires' from 0 V (a scope's ground) up to the highest level, the
+// difference's with 0 V a division above its bottom (recessive bits lie there) up to the largest
+// difference; then they widen to hold every voltage drawn. The textbook levels (3.5/1.5 V and
 // 2.5/2.5 V) give 0 to 4 V and -1 to 3 V at 1 V a division. Numbers follow QLocale().
 //
 // Keys: Left/Right one bit, Shift+Left/Right one field, Home/End the first/last bit, + and -
