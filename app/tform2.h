@@ -2,7 +2,8 @@
 // The main window: a 3D form whose client area shows the two mock-ups in 3D with the two bands
 // of controls laid over them. It owns every component of the stored design, each reachable by
 // its design name, and carries the handlers; each handler is one call into the simulation
-// logic, through the component operations that the window's WindowComponents implements.
+// logic, through the component operations that the window's WindowComponents implements (those
+// that change the frame on the bus then emit frameChanged()).
 
 #include <QtGlobal>
 

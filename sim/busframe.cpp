@@ -324,6 +324,12 @@ std::string hexText(std::span<const std::uint8_t> bytes)
     return out;
 }
 
+// What makes the mock-ups' frames valid whatever the controls say, so that nothing that draws
+// them can meet frameBits()' exception.
+static_assert(std::tuple_size_v<decltype(SensorFrame::data)> <= 8
+                  && std::tuple_size_v<decltype(LightingRow::data)> <= 8,
+              "the mock-ups' frames carry at most 8 data bytes");
+
 CanFrame sensorCanFrame(float dialValue)
 {
     const SensorFrame f = sensorFrame(dialValue);
