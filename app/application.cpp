@@ -4,6 +4,7 @@
 #include "ui/form/glprobe.h"
 #include "ui/widgets/caretrest.h"
 
+#include <QLocale>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -15,6 +16,7 @@ Application::Application(int& argc, char** argv)
     // The application name becomes the X11 window class, and the desktop file name the id that
     // Wayland compositors see; both are the installed desktop entry's id, so that a task bar
     // shows that entry's icon and name for the window.
+    useFrenchLocale();
     setApplicationName(QStringLiteral(APP_ID));
     setDesktopFileName(QStringLiteral(APP_ID));
     ui::installViewAccessibility(displayName());
@@ -28,6 +30,8 @@ Application::Application(int& argc, char** argv)
 }
 
 QString Application::displayName() { return tr("Simulateur de multiplexage automobile"); }
+
+void Application::useFrenchLocale() { QLocale::setDefault(QLocale(QLocale::French)); }
 
 QString Application::describe(const ui::GlProblem& problem)
 {

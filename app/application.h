@@ -23,6 +23,10 @@ public:
     static QString noOpenGlMessage(const ui::GlProblem& problem);
     // The name people see: message box titles, and the application to assistive tools.
     static QString displayName();
+    // The program speaks French, its numbers and dates too, whatever the system's language: the
+    // default QLocale, which every number the windows write follows. Set at start; a test that
+    // makes the window without this object sets it the same way.
+    static void useFrenchLocale();
 
 private:
     // What is missing, as the message names it.

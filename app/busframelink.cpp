@@ -4,19 +4,16 @@
 #include <QShortcut>
 
 #include <algorithm>
+#include <span>
 
 #include "app/busfaults.h"
 #include "app/designtext.h"
 #include "app/exercisemode.h"
 #include "app/tform2.h"
 #include "app/unit2.h"
-#include "sim/lightingcircuit.h"
-#include "sim/steeringsensor.h"
+#include "sim/mockupselection.h"
 #include "ui/trace/smallscalehost.h"
 #include "ui/trace/tracewindow.h"
-#include "ui/widgets/dial.h"
-#include "ui/widgets/radiobutton.h"
-#include "ui/widgets/slider.h"
 #include "ui/widgets/widgetfont.h"
 
 using sim::Widget;
@@ -45,13 +42,7 @@ BusFrameLink::BusFrameLink(TForm2& form)
     auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), &form);
     connect(f2, &QShortcut::activated, this, &BusFrameLink::open);
 
-    // After the window's own handlers, which these signals reach first.
-    connect(form.widget<ui::Dial>(Widget::rotationvolant), &ui::Dial::changed, this, &BusFrameLink::refresh);
-    connect(form.widget<ui::Slider>(Widget::positioneclairage), &ui::Slider::changed, this, &BusFrameLink::refresh);
-    connect(form.widget<ui::RadioButton>(Widget::choixcapteur), &ui::RadioButton::changed, this,
-            &BusFrameLink::refresh);
-    connect(form.widget<ui::RadioButton>(Widget::choixeclairage), &ui::RadioButton::changed, this,
-            &BusFrameLink::refresh);
+    connect(&form, &TForm2::frameChanged, this, &BusFrameLink::refresh);
     layoutButton();
 }
 
@@ -69,32 +60,21 @@ void BusFrameLink::layoutButton(int roomOnTheLeft)
     m_button->setGeometry(x, (band->height() - size.height()) / 2, size.width(), size.height());
 }
 
-sim::CanFrame BusFrameLink::currentFrame() const
-{
-    if (m_form.widget<ui::RadioButton>(Widget::choixcapteur)->isChecked())
-        return sim::sensorCanFrame(m_form.widget<ui::Dial>(Widget::rotationvolant)->value());
-    return sim::lightingCanFrame(m_form.widget<ui::Slider>(Widget::positioneclairage)->value());
-}
+sim::CanFrame BusFrameLink::currentFrame() const { return sim::mockupFrame(m_form.components()).frame; }
 
-QString BusFrameLink::heading() const
+QString BusFrameLink::heading() const { return heading(sim::mockupFrame(m_form.components())); }
+
+QString BusFrameLink::heading(const sim::MockupFrame& sent) const
 {
-    const sim::CanFrame frame = currentFrame();
-    QString data;
-    for (std::uint8_t b : frame.data)
-        data += QStringLiteral("%1").arg(b, 2, 16, QChar('0')).toUpper();
-    QString id = QStringLiteral("%1").arg(frame.identifier, 3, 16, QChar('0')).toUpper();
-    if (m_exercise && m_exercise->hides(ExerciseMode::Answer::identifier))
-        id = QStringLiteral("?");
-    if (m_exercise && m_exercise->hides(ExerciseMode::Answer::data))
-        data = QStringLiteral("?");
-    if (frame.identifier == sim::sensorIdentifier) {
-        const float dial = m_form.widget<ui::Dial>(Widget::rotationvolant)->value();
-        return tr("Capteur angle volant (%1) : identificateur %2, données %3")
-            .arg(qstring(sim::sensorFrame(dial).angleText), id, data);
-    }
-    const sim::LightingRow* row = sim::lightingRow(m_form.widget<ui::Slider>(Widget::positioneclairage)->value());
-    const std::string_view state = (row ? *row : sim::lightingRows[0]).stateName;
-    return tr("Circuit signalisation (%1) : identificateur %2, données %3").arg(unit2::translated(state), id, data);
+    const auto hides = [this](ExerciseMode::Answer a) { return m_exercise && m_exercise->hides(a); };
+    const QString hidden = QStringLiteral("?");
+    const QString id =
+        hides(ExerciseMode::Answer::identifier) ? hidden : qstring(sim::identifierText(sent.frame.identifier).view());
+    const QString data = hides(ExerciseMode::Answer::data) ? hidden : qstring(sim::hexText(sent.frame.data));
+    if (sent.sensor)
+        return tr("Capteur angle volant (%1) : identificateur %2, données %3").arg(qstring(sent.state), id, data);
+    return tr("Circuit signalisation (%1) : identificateur %2, données %3")
+        .arg(unit2::translated(sent.state), id, data);
 }
 
 ui::Trace BusFrameLink::traceOf(const sim::CanFrame& frame) { return traceOf(sim::frameBits(frame)); }
@@ -105,16 +85,21 @@ ui::Trace BusFrameLink::traceOf(const std::vector<sim::FrameBit>& bits)
     ui::Trace trace;
     for (std::size_t i = 0; i < spans.size(); ++i) {
         const sim::FieldSpan& s = spans[i];
-        trace.fields.append(
-            {unit2::translated(sim::fieldName(s.field, s.byte)), qstring(sim::fieldValueText(s)), s.first, s.count});
-        for (int b = s.first; b < s.first + s.count; ++b)
-            trace.bits.append({bits[std::size_t(b)].level, bits[std::size_t(b)].stuff, int(i)});
+        const std::span<const sim::FrameBit> own(bits.data() + s.first, std::size_t(s.count));
+        trace.fields.append({unit2::fieldName(s.field, s.byte), qstring(sim::fieldValueText(s)), s.first, s.count,
+                             qstring(sim::bitString(own)), qstring(sim::bitString(own, false, false))});
+        for (const sim::FrameBit& b : own)
+            trace.bits.append({b.level, b.stuff, int(i)});
     }
-    trace.levels[sim::dominant] = {tr("dominant"), sim::dominantLevels.canH, sim::dominantLevels.canL};
-    trace.levels[sim::recessive] = {tr("récessif"), sim::recessiveLevels.canH, sim::recessiveLevels.canL};
+    for (const sim::Bit level : {sim::dominant, sim::recessive}) {
+        const sim::BusLevels volts = sim::busLevels(level);
+        trace.levels[level] = {level == sim::dominant ? tr("dominant") : tr("récessif"), volts.canH, volts.canL};
+    }
     trace.wireNames[0] = QStringLiteral("CAN_H");
     trace.wireNames[1] = QStringLiteral("CAN_L");
-    trace.frameEnd = sim::frameCounts(bits).frame;
+    const sim::FrameCounts counts = sim::frameCounts(bits);
+    trace.frameEnd = counts.frame;
+    trace.stuffCount = counts.stuff;
     return trace;
 }
 
@@ -135,6 +120,9 @@ ui::Trace BusFrameLink::traceOnTheBus(const sim::CanFrame& frame, sim::BusFault 
         trace.attempts = int(std::count_if(bits.begin(), bits.end(),
                                            [](const sim::FrameBit& b) { return b.field == sim::FrameField::sof; }));
     }
+    // The axes stay those of a sound bus, widened where the fault's voltages go beyond them: a
+    // difference that a fault makes small looks small.
+    trace.axisLevels = {trace.levels[0], trace.levels[1]};
     for (sim::Bit level : {sim::dominant, sim::recessive}) {
         const sim::BusLevels settled = sim::steadyLevels(fault, level, side);
         trace.levels[level].high = settled.canH;
@@ -177,15 +165,15 @@ void BusFrameLink::refresh()
 
 void BusFrameLink::update()
 {
-    const sim::CanFrame frame = currentFrame();
+    const sim::MockupFrame sent = sim::mockupFrame(m_form.components());
     std::vector<sim::FrameBit> bits;
     const ui::Trace trace = m_faults
-        ? traceOnTheBus(frame, m_faults->fault(), m_faults->side(), m_faults->bitRate(), &bits)
-        : traceOf(bits = sim::frameBits(frame));
-    m_window->setTrace(trace, heading());
+        ? traceOnTheBus(sent.frame, m_faults->fault(), m_faults->side(), m_faults->bitRate(), &bits)
+        : traceOf(bits = sim::frameBits(sent.frame));
+    m_window->setTrace(trace, heading(sent));
     m_window->setMask(m_exercise ? m_exercise->traceMask(bits) : ui::TraceMask{});
     if (m_faults)
-        m_faults->showFrame(frame);
+        m_faults->showFrame(sent.frame);
 }
 
 QWidget* BusFrameLink::topLevel() const

@@ -12,6 +12,7 @@
 
 #include "sim/buscircuit.h"
 #include "sim/busframe.h"
+#include "sim/mockupselection.h"
 #include "ui/trace/trace.h"
 #include "ui/trace/tracewindow.h"
 
@@ -47,7 +48,8 @@ public:
     // Gives the open window the current frame and what it hides of it.
     void refresh();
 
-    // The frame of the mock-up in front, and what the window is given for it.
+    // The frame of the mock-up in front (sim::mockupFrame()), and the heading the window is
+    // given for it.
     sim::CanFrame currentFrame() const;
     QString heading() const;
     static ui::Trace traceOf(const sim::CanFrame& frame);
@@ -71,6 +73,8 @@ signals:
 private:
     // The button's caption and the window's title.
     static QString title();
+    // The heading for the frame sent, with what the exercise hides.
+    QString heading(const sim::MockupFrame& sent) const;
     // Gives the window, shown or not, the current frame.
     void update();
 

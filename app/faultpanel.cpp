@@ -19,7 +19,7 @@
 
 namespace {
 
-QString number(double v, int decimals) { return QLocale(QLocale::French).toString(v + 0.0, 'f', decimals); }
+QString number(double v, int decimals) { return QLocale().toString(v + 0.0, 'f', decimals); }
 
 // French puts the unit in the plural from 2 on.
 QString unitOf(double v, const QString& one, const QString& many) { return std::abs(v) < 2 ? one : many; }
@@ -312,7 +312,7 @@ void FaultPanel::showFrame(const sim::CanFrame& frame)
         const sim::FrameBit& b = bits[std::size_t(o.errorBit)];
         lines << tr("L'émetteur voit l'erreur au bit %1 (%2).")
                      .arg(o.errorBit + 1)
-                     .arg(unit2::translated(sim::fieldName(b.field, b.byte)));
+                     .arg(unit2::fieldName(b.field, b.byte));
     }
     switch (o.error) {
     case sim::TransmitError::none: break;

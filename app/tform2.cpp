@@ -196,11 +196,28 @@ void TForm2::announceChanges()
 // Handlers
 
 void TForm2::Form3DCreate() { sim::Form3DCreate(*m_components); }
-void TForm2::changeranglevolant() { sim::changeranglevolant(*m_components, angle1); }
+// The handlers that change what the mock-up in front sends say so once they are done.
+void TForm2::changeranglevolant()
+{
+    sim::changeranglevolant(*m_components, angle1);
+    emit frameChanged();
+}
 void TForm2::boutonvolantClick() { sim::boutonvolantClick(*m_components); }
-void TForm2::positioneclairageChange() { sim::positioneclairageChange(*m_components, lightingBus); }
-void TForm2::choixcapteurChange() { sim::choixcapteurChange(*m_components); }
-void TForm2::choixeclairageChange() { sim::choixeclairageChange(*m_components); }
+void TForm2::positioneclairageChange()
+{
+    sim::positioneclairageChange(*m_components, lightingBus);
+    emit frameChanged();
+}
+void TForm2::choixcapteurChange()
+{
+    sim::choixcapteurChange(*m_components);
+    emit frameChanged();
+}
+void TForm2::choixeclairageChange()
+{
+    sim::choixeclairageChange(*m_components);
+    emit frameChanged();
+}
 void TForm2::tramecompleteChange() { sim::tramecompleteChange(*m_components); }
 void TForm2::tramesimplifieChange() { sim::tramesimplifieChange(*m_components); }
 void TForm2::setLightingBus(sim::BusFault fault, int bitRate)
@@ -274,20 +291,32 @@ ui::Node* TForm2::node(sim::Node n) const
 
 ui::Node* TForm2::model(sim::Model m) const
 {
-    const std::array<ui::Node*, sim::modelCount> models = {
-        m_scene->volant,       m_scene->supportveilleuse, m_scene->supporteclairage,  m_scene->lampe,
-        m_scene->supportroute, m_scene->lamperoute,       m_scene->supportcroisement, m_scene->lampecroisement,
-    };
-    return models[std::size_t(m)];
+    switch (m) {
+    case sim::Model::volant: return m_scene->volant;
+    case sim::Model::supportveilleuse: return m_scene->supportveilleuse;
+    case sim::Model::supporteclairage: return m_scene->supporteclairage;
+    case sim::Model::lampe: return m_scene->lampe;
+    case sim::Model::supportroute: return m_scene->supportroute;
+    case sim::Model::lamperoute: return m_scene->lamperoute;
+    case sim::Model::supportcroisement: return m_scene->supportcroisement;
+    case sim::Model::lampecroisement: break;
+    }
+    return m_scene->lampecroisement;
 }
 
 const ui::Material* TForm2::material(sim::Material m) const
 {
-    const std::array<const ui::Material*, sim::materialCount> materials = {
-        &m_scene->couleurvolant, &m_scene->couleursupport, &m_scene->couleureclairage,   &m_scene->couleurlampe,
-        &m_scene->lampeallume,   &m_scene->couleuraxe,     &m_scene->imagetableaudebord, &m_scene->colortableaudebord,
-    };
-    return materials[std::size_t(m)];
+    switch (m) {
+    case sim::Material::couleurvolant: return &m_scene->couleurvolant;
+    case sim::Material::couleursupport: return &m_scene->couleursupport;
+    case sim::Material::couleureclairage: return &m_scene->couleureclairage;
+    case sim::Material::couleurlampe: return &m_scene->couleurlampe;
+    case sim::Material::lampeallume: return &m_scene->lampeallume;
+    case sim::Material::couleuraxe: return &m_scene->couleuraxe;
+    case sim::Material::imagetableaudebord: return &m_scene->imagetableaudebord;
+    case sim::Material::colortableaudebord: break;
+    }
+    return &m_scene->colortableaudebord;
 }
 
 ui::FloatAnimation& TForm2::floatAnimation(sim::Animation a) const { return *m_floatAnimations.at(std::size_t(a)); }

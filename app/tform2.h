@@ -2,7 +2,8 @@
 // The main window: a 3D form whose client area shows the two mock-ups in 3D with the two bands
 // of controls laid over them. It owns every component of the stored design, each reachable by
 // its design name, and carries the handlers; each handler is one call into the simulation
-// logic, through the component operations that the window's WindowComponents implements.
+// logic, through the component operations that the window's WindowComponents implements (those
+// that change the frame on the bus then emit frameChanged()).
 
 #include <QtGlobal>
 
@@ -93,6 +94,7 @@ public:
     const unit2::Pictures& pictures() const { return *m_pictures; }
     // The fault on the bus, chosen in the bus window, and the fault to find.
     BusFaults& busFaults() const { return *m_busFaults; }
+    // By name: each enumerator has its case, which the compiler checks.
     ui::Node* node(sim::Node n) const;
     ui::Node* model(sim::Model m) const;
     const ui::Material* material(sim::Material m) const;
@@ -104,6 +106,11 @@ public:
 
     // The component operations that the handlers use, over this window's components.
     sim::Components& components() const;
+
+signals:
+    // A handler has changed what the mock-up in front sends (sim::mockupFrame()): the dial, the
+    // light switch or the choice of mock-up. Emitted once the handler is done, read-outs written.
+    void frameChanged();
 
 private:
     void createAnimations(ui::AnimationClock& clock);

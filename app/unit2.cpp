@@ -35,6 +35,12 @@ QString translated(std::string_view source)
     return QCoreApplication::translate("sim", std::string(source).c_str());
 }
 
+QString fieldName(sim::FrameField field, int byte)
+{
+    const QString name = translated(sim::fieldNameFormat(field));
+    return field == sim::FrameField::data ? name.arg(byte + 1) : name;
+}
+
 Pictures loadPictures(qreal devicePixelRatio)
 {
     // Above 100 % the band pictures come at twice the size (device pixel ratio 2), drawn at the

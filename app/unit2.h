@@ -9,6 +9,7 @@
 #include <array>
 #include <string_view>
 
+#include "sim/busframe.h"
 #include "sim/components.h"
 
 class QWidget;
@@ -26,6 +27,9 @@ namespace unit2 {
 // translation in context "sim" where one is installed, else the text itself (the frames and the
 // angle have none). sim/, which has no Qt, cannot mark its texts for Qt's translation tools.
 QString translated(std::string_view source);
+// A frame field's name as the window shows it ("Donnée 3"), translated as one sentence
+// ("Donnée %1").
+QString fieldName(sim::FrameField field, int byte = 0);
 
 // The band pictures and tell-tales, loaded once.
 struct Pictures {

@@ -76,64 +76,145 @@ std::optional<std::vector<Bit>> destuffBits(const std::vector<Bit>& bits)
     return out;
 }
 
-std::vector<Bit> stuffedPart(const CanFrame& frame)
+namespace {
+
+// The fields of a data frame in order, then those of an error frame, with their widths: the one
+// place the layout is written. The data field repeats once a byte; the stuffing rule covers SOF
+// to the end of the CRC.
+struct FieldWidth {
+    FrameField field;
+    int width;
+};
+constexpr FieldWidth fieldWidths[] = {
+    {FrameField::sof, 1},
+    {FrameField::identifier, 11},
+    {FrameField::rtr, 1},
+    {FrameField::ide, 1},
+    {FrameField::r0, 1},
+    {FrameField::dlc, 4},
+    {FrameField::data, 8},
+    {FrameField::crc, 15},
+    {FrameField::crcDelimiter, 1},
+    {FrameField::ackSlot, 1},
+    {FrameField::ackDelimiter, 1},
+    {FrameField::eof, 7},
+    {FrameField::intermission, 3},
+    {FrameField::errorFlag, 6},
+    {FrameField::errorDelimiter, 8},
+    {FrameField::suspendTransmission, 8},
+};
+constexpr FrameField lastStuffedField = FrameField::crc;
+constexpr FrameField lastFrameField = FrameField::intermission;
+
+// A field of one frame with its value, in the order it is sent.
+struct FieldValue {
+    FrameField field;
+    int byte;
+    std::uint32_t value;
+    int width;
+};
+
+void validate(const CanFrame& frame)
 {
     if (frame.identifier > 0x7FF)
         throw std::invalid_argument("identifier above 0x7FF");
     if (frame.data.size() > 8)
         throw std::invalid_argument("more than 8 data bytes");
+}
+
+// The frame's fields from SOF to the intermission, each with its value; the CRC's from the bits
+// before it.
+std::vector<FieldValue> fieldValues(const CanFrame& frame)
+{
+    validate(frame);
+    std::vector<FieldValue> out;
+    std::vector<Bit> beforeCrc;
+    for (const FieldWidth& f : fieldWidths) {
+        const auto add = [&](std::uint32_t value, int byte = 0) {
+            out.push_back({f.field, byte, value, f.width});
+            if (f.field < FrameField::crc)
+                appendBits(beforeCrc, value, f.width);
+        };
+        switch (f.field) {
+        case FrameField::identifier: add(frame.identifier); break;
+        case FrameField::dlc: add(std::uint32_t(frame.data.size())); break;
+        case FrameField::data:
+            for (std::size_t i = 0; i < frame.data.size(); ++i)
+                add(frame.data[i], int(i));
+            break;
+        case FrameField::crc: add(crc15(beforeCrc)); break;
+        // Recessive throughout.
+        case FrameField::crcDelimiter:
+        case FrameField::ackDelimiter:
+        case FrameField::eof:
+        case FrameField::intermission: add((1u << f.width) - 1); break;
+        // Dominant: SOF, a data frame (RTR), the base format (IDE), r0, and the ACK slot, as a
+        // receiver acknowledges.
+        case FrameField::sof:
+        case FrameField::rtr:
+        case FrameField::ide:
+        case FrameField::r0:
+        case FrameField::ackSlot: add(0); break;
+        case FrameField::errorFlag:
+        case FrameField::errorDelimiter:
+        case FrameField::suspendTransmission: break;
+        }
+        if (f.field == lastFrameField)
+            break;
+    }
+    return out;
+}
+
+} // namespace
+
+int fieldWidth(FrameField field)
+{
+    for (const FieldWidth& f : fieldWidths) {
+        if (f.field == field)
+            return f.width;
+    }
+    return 0;
+}
+
+std::vector<Bit> unstuffedBits(const CanFrame& frame)
+{
     std::vector<Bit> bits;
-    bits.push_back(dominant); // SOF
-    appendBits(bits, frame.identifier, 11);
-    bits.push_back(dominant); // RTR: a data frame
-    bits.push_back(dominant); // IDE: base format
-    bits.push_back(dominant); // r0
-    appendBits(bits, std::uint32_t(frame.data.size()), 4);
-    for (std::uint8_t byte : frame.data)
-        appendBits(bits, byte, 8);
-    appendBits(bits, crc15(bits), 15);
+    for (const FieldValue& f : fieldValues(frame)) {
+        if (f.field > lastStuffedField)
+            break;
+        appendBits(bits, f.value, f.width);
+    }
     return bits;
 }
 
 std::vector<FrameBit> frameBits(const CanFrame& frame)
 {
-    const std::vector<Bit> plain = stuffedPart(frame);
+    const std::vector<FieldValue> fields = fieldValues(frame);
 
-    // The field of each bit before stuffing, in order.
-    struct Place {
-        FrameField field;
-        int byte;
-    };
-    std::vector<Place> places;
-    const auto add = [&places](FrameField f, int count, int byte = 0) {
-        for (int i = 0; i < count; ++i)
-            places.push_back({f, byte});
-    };
-    add(FrameField::sof, 1);
-    add(FrameField::identifier, 11);
-    add(FrameField::rtr, 1);
-    add(FrameField::ide, 1);
-    add(FrameField::r0, 1);
-    add(FrameField::dlc, 4);
-    for (int i = 0; i < int(frame.data.size()); ++i)
-        add(FrameField::data, 8, i);
-    add(FrameField::crc, 15);
+    // The stuffed part's bits with the field each comes from, then the rest as they are.
+    std::vector<Bit> plain;
+    std::vector<const FieldValue*> fieldOf;
+    std::size_t rest = 0;
+    for (; rest < fields.size() && fields[rest].field <= lastStuffedField; ++rest) {
+        appendBits(plain, fields[rest].value, fields[rest].width);
+        fieldOf.insert(fieldOf.end(), std::size_t(fields[rest].width), &fields[rest]);
+    }
 
     std::vector<FrameBit> out;
     std::size_t source = 0;
     for (const StuffedBit& s : stuffBits(plain)) {
-        const Place& p = places[s.stuff ? source - 1 : source];
-        out.push_back({s.level, p.field, p.byte, s.stuff});
+        // A stuff bit belongs to the field of the bit before it.
+        const FieldValue& f = *fieldOf[s.stuff ? source - 1 : source];
+        out.push_back({s.level, f.field, f.byte, s.stuff});
         if (!s.stuff)
             ++source;
     }
-    out.push_back({recessive, FrameField::crcDelimiter, 0, false});
-    out.push_back({dominant, FrameField::ackSlot, 0, false});
-    out.push_back({recessive, FrameField::ackDelimiter, 0, false});
-    for (int i = 0; i < 7; ++i)
-        out.push_back({recessive, FrameField::eof, 0, false});
-    for (int i = 0; i < 3; ++i)
-        out.push_back({recessive, FrameField::intermission, 0, false});
+    for (; rest < fields.size(); ++rest) {
+        std::vector<Bit> bits;
+        appendBits(bits, fields[rest].value, fields[rest].width);
+        for (Bit b : bits)
+            out.push_back({b, fields[rest].field, fields[rest].byte, false});
+    }
     return out;
 }
 
@@ -156,7 +237,7 @@ std::vector<FieldSpan> frameFields(const std::vector<FrameBit>& bits)
     return spans;
 }
 
-std::string fieldName(FrameField field, int byte)
+std::string_view fieldNameFormat(FrameField field)
 {
     switch (field) {
     case FrameField::sof: return "SOF";
@@ -165,7 +246,7 @@ std::string fieldName(FrameField field, int byte)
     case FrameField::ide: return "IDE";
     case FrameField::r0: return "r0";
     case FrameField::dlc: return "DLC";
-    case FrameField::data: return "Donnée " + std::to_string(byte + 1);
+    case FrameField::data: return "Donnée %1";
     case FrameField::crc: return "CRC";
     case FrameField::crcDelimiter: return "Délimiteur CRC";
     case FrameField::ackSlot: return "ACK";
@@ -197,7 +278,7 @@ std::string fieldValueText(const FieldSpan& span)
     return text;
 }
 
-std::string bitString(const std::vector<FrameBit>& bits, bool spaced)
+std::string bitString(std::span<const FrameBit> bits, bool spaced, bool markStuff)
 {
     std::string out;
     for (std::size_t i = 0; i < bits.size(); ++i) {
@@ -205,7 +286,7 @@ std::string bitString(const std::vector<FrameBit>& bits, bool spaced)
         if (spaced && i > 0 && (bits[i - 1].field != b.field || bits[i - 1].byte != b.byte))
             out += ' ';
         const char c = char('0' + b.level);
-        if (b.stuff) {
+        if (b.stuff && markStuff) {
             out += '[';
             out += c;
             out += ']';
@@ -231,38 +312,34 @@ FrameCounts frameCounts(const std::vector<FrameBit>& bits)
     return c;
 }
 
-double durationMicroseconds(int bits, int bitRate) { return bitRate > 0 ? bits * 1e6 / bitRate : 0.0; }
-
-std::vector<std::uint8_t> bytesFromHex(std::string_view hex)
+std::string hexText(std::span<const std::uint8_t> bytes)
 {
-    const auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        return -1;
-    };
-    if (hex.size() % 2 != 0)
-        throw std::invalid_argument("odd number of hex digits");
-    std::vector<std::uint8_t> bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        const int high = digit(hex[i]);
-        const int low = digit(hex[i + 1]);
-        if (high < 0 || low < 0)
-            throw std::invalid_argument("not a hex digit");
-        bytes.push_back(std::uint8_t(high * 16 + low));
+    constexpr std::string_view digits = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (std::uint8_t b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 0xF];
     }
-    return bytes;
+    return out;
 }
 
-CanFrame sensorCanFrame(float dialValue) { return {sensorIdentifier, bytesFromHex(sensorFrame(dialValue).dataText)}; }
+// What makes the mock-ups' frames valid whatever the controls say, so that nothing that draws
+// them can meet frameBits()' exception.
+static_assert(std::tuple_size_v<decltype(SensorFrame::data)> <= 8
+                  && std::tuple_size_v<decltype(LightingRow::data)> <= 8,
+              "the mock-ups' frames carry at most 8 data bytes");
+
+CanFrame sensorCanFrame(float dialValue)
+{
+    const SensorFrame f = sensorFrame(dialValue);
+    return {sensorIdentifier, {f.data.begin(), f.data.end()}};
+}
 
 CanFrame lightingCanFrame(float switchPosition)
 {
-    const LightingRow* row = lightingRow(switchPosition);
-    return {lightingIdentifier, bytesFromHex((row ? *row : lightingRows[0]).completeFrame)};
+    const LightingRow& row = sentLightingRow(switchPosition);
+    return {lightingIdentifier, {row.data.begin(), row.data.end()}};
 }
 
 } // namespace sim

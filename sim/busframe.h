@@ -1,11 +1,13 @@
 #pragma once
 // A data frame as it travels on a high-speed CAN bus: the base frame format (11-bit identifier),
 // its bits from the start of frame to the intermission with each bit's field, the CRC-15, the
-// stuff bits, the two wires' levels, and how long it lasts at a given bit rate. Also the frame
-// of the mock-up in front, from the same values the window's read-outs come from.
+// stuff bits and the two wires' levels. Also the two mock-ups' frames, whose identifier and data
+// bytes are the values the window's read-outs are written from.
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +45,9 @@ enum class FrameField {
     suspendTransmission,
 };
 
+// How many bits each field has on its own (stuff bits left out): one data byte for `data`.
+int fieldWidth(FrameField field);
+
 struct FrameBit {
     Bit level = recessive;
     FrameField field = FrameField::sof;
@@ -66,8 +71,9 @@ std::vector<StuffedBit> stuffBits(const std::vector<Bit>& bits);
 // value when that bit has the run's level (six equal bits: a stuff error).
 std::optional<std::vector<Bit>> destuffBits(const std::vector<Bit>& bits);
 
-// The frame's bits, before stuffing, from the start of frame to the last CRC bit.
-std::vector<Bit> stuffedPart(const CanFrame& frame);
+// The part of the frame that the stuffing rule covers, from the start of frame to the last CRC
+// bit, before stuffing. Throws std::invalid_argument as frameBits() does.
+std::vector<Bit> unstuffedBits(const CanFrame& frame);
 
 // The whole sequence: SOF, identifier, RTR, IDE, r0, DLC, data, CRC with stuff bits inserted
 // from SOF to the end of the CRC; then CRC delimiter, ACK slot (dominant: a receiver
@@ -89,15 +95,17 @@ struct FieldSpan {
 };
 std::vector<FieldSpan> frameFields(const std::vector<FrameBit>& bits);
 
-// The field's French name as the window and the lab sheet show it ("Donnée 3" for the third
-// data byte).
-std::string fieldName(FrameField field, int byte = 0);
+// The field's French name as the window and the lab sheet show it, as one sentence to
+// translate: "%1" stands for a data byte's number, from 1 ("Donnée %1": "Donnée 3" for the
+// third byte); the other names have no "%1".
+std::string_view fieldNameFormat(FrameField field);
 // The value as shown in the field table: hex for identifier, data and CRC, decimal for the DLC,
 // the bit itself otherwise.
 std::string fieldValueText(const FieldSpan& span);
 
-// The bit string, stuff bits in brackets: "0011[0]..." ; a space between fields when `spaced`.
-std::string bitString(const std::vector<FrameBit>& bits, bool spaced = false);
+// The bit string: "0011[0]...", stuff bits in brackets unless `markStuff` is false; a space
+// between fields when `spaced`.
+std::string bitString(std::span<const FrameBit> bits, bool spaced = false, bool markStuff = true);
 
 struct FrameCounts {
     int frame = 0;        // SOF to the last EOF bit
@@ -115,19 +123,33 @@ inline constexpr BusLevels recessiveLevels{2.5, 2.5};
 inline constexpr BusLevels dominantLevels{3.5, 1.5};
 inline constexpr BusLevels busLevels(Bit level) { return level == dominant ? dominantLevels : recessiveLevels; }
 
-// The bit rates offered, in bit/s, and a duration of `bits` bit times at `bitRate`, in µs.
+// The bit rates offered, in bit/s.
 inline constexpr int bitRates[] = {125000, 250000, 500000};
-double durationMicroseconds(int bits, int bitRate);
 
-// The data bytes of a read-out's text: two hex digits a byte ("FE3E0007DB00").
-std::vector<std::uint8_t> bytesFromHex(std::string_view hex);
+// The identifier as the read-out shows it: three uppercase hex digits ("305"). A constant
+// expression, so that the stored design's text can be checked against it as it compiles.
+struct IdentifierText {
+    std::array<char, 3> digits{};
+    // Valid while this object lives.
+    constexpr std::string_view view() const { return {digits.data(), digits.size()}; }
+};
+constexpr IdentifierText identifierText(std::uint16_t identifier)
+{
+    constexpr std::string_view hex = "0123456789ABCDEF";
+    return {{hex[(identifier >> 8) & 0xF], hex[(identifier >> 4) & 0xF], hex[identifier & 0xF]}};
+}
+// Data bytes as the read-out shows them: two uppercase hex digits a byte ("FE3E0007DB00").
+std::string hexText(std::span<const std::uint8_t> bytes);
 
-// The identifiers of the two mock-ups' frames.
+// The identifiers of the two mock-ups' frames; the window's identifier read-out shows their
+// identifierText().
 inline constexpr std::uint16_t sensorIdentifier = 0x305;
 inline constexpr std::uint16_t lightingIdentifier = 0x094;
+static_assert(sensorIdentifier <= 0x7FF && lightingIdentifier <= 0x7FF, "base-format identifiers");
 
 // The sensor's frame for a dial value and the lighting frame (complete, five bytes) for a switch
-// position (positions that are not 0 to 3 give the frame of position 0).
+// position (positions that are not 0 to 3 give the frame of position 0). Both are valid frames
+// whatever the argument: frameBits() never throws for them.
 CanFrame sensorCanFrame(float dialValue);
 CanFrame lightingCanFrame(float switchPosition);
 

@@ -1,5 +1,6 @@
 #include "sim/createhandler.h"
 
+#include "sim/busframe.h"
 #include "sim/steeringsensor.h"
 
 #include <algorithm>
@@ -21,7 +22,7 @@ void Form3DCreate(Components& c)
     for (const auto& [model, material] : modelMaterials)
         c.setMaterial(model, material);
     c.setText(Widget::angle, zeroAngleText);
-    c.setText(Widget::hexa, zeroDataText);
+    c.setText(Widget::hexa, hexText(sensorFrame(0.0f).data));
 }
 
 } // namespace sim

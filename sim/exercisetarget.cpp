@@ -115,25 +115,14 @@ TargetParse parsePosition(std::string_view input)
                      "position, feux de croisement, feux de route).");
 }
 
-std::string hexOf(const CanFrame& frame)
-{
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (std::uint8_t b : frame.data) {
-        out += digits[b >> 4];
-        out += digits[b & 0xF];
-    }
-    return out;
-}
-
 TargetParse parseFrame(std::string_view input)
 {
     const std::string original = trimmed(input);
     const std::string s = upper(withoutSpaces(input));
     const bool hex = !s.empty()
         && std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
-    const std::string sensorId = "305";
-    const std::string lightingId = "094";
+    const std::string sensorId(identifierText(sensorIdentifier).view());
+    const std::string lightingId(identifierText(lightingIdentifier).view());
     std::string data = s;
     std::optional<bool> sensor;
     if (hex && s.size() == 12)
@@ -156,7 +145,7 @@ TargetParse parseFrame(std::string_view input)
     const bool idMatches = s.size() == data.size() || s.compare(0, 3, id) == 0;
     if (idMatches && *sensor) {
         for (int degrees = -180; degrees <= 180; ++degrees) {
-            if (hexOf(sensorCanFrame(float(degrees))) == data) {
+            if (hexText(sensorFrame(float(degrees)).data) == data) {
                 ExerciseTarget t = angleTarget(degrees);
                 t.text = id + " " + data;
                 return {t, {}};
@@ -164,7 +153,7 @@ TargetParse parseFrame(std::string_view input)
         }
     } else if (idMatches) {
         for (std::size_t p = 0; p < lightingRows.size(); ++p) {
-            if (lightingRows[p].completeFrame == data) {
+            if (hexText(lightingRows[p].data) == data) {
                 ExerciseTarget t = positionTarget(int(p));
                 t.text = id + " " + data;
                 return {t, {}};

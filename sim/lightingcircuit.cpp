@@ -31,6 +31,12 @@ const LightingRow* lightingRow(float position)
     return nullptr;
 }
 
+const LightingRow& sentLightingRow(float position)
+{
+    const LightingRow* row = lightingRow(position);
+    return row ? *row : lightingRows[0];
+}
+
 bool lightingFrameDelivered(const LightingBus& bus, float position)
 {
     if (bus.fault == BusFault::none)
@@ -55,7 +61,7 @@ void positioneclairageChange(Components& c, LightingBus& bus)
     // hidden does not start.
     if (delivered && row->telltaleAnimation == Animation::animationcroisement)
         c.setEnabled(Animation::animationcroisement, true);
-    c.setText(Widget::hexa, row->completeFrame);
+    c.setText(Widget::hexa, hexText(row->data));
     if (delivered && row->telltaleAnimation == Animation::animationroute)
         c.setEnabled(Animation::animationroute, true);
     c.setText(Widget::binaire, row->simplifiedFrame);

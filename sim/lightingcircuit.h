@@ -1,11 +1,12 @@
 #pragma once
 // The car's four-position lighting switch and what the lighting circuit does in each position:
 // lamps lit, state name, tell-tale shown, tell-tale animation switched on, and the lighting
-// frame (identifier 094) as ten hex digits and as thirteen bits. The switch's node sends the
+// frame (identifier 094): its five data bytes, and thirteen bits for the simplified frame. The switch's node sends the
 // frame on the CAN bus; the lamps and the tell-tale are the receiving side, which acts on a frame
 // only when the bus delivers it.
 
 #include <array>
+#include <cstdint>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -22,17 +23,23 @@ struct LightingRow {
     std::string_view stateName;
     std::optional<Widget> telltale;
     std::optional<Animation> telltaleAnimation;
-    std::string_view completeFrame;
+    // The complete frame's five data bytes; the read-out shows them in hex (sim::hexText).
+    std::array<std::uint8_t, 5> data;
     std::string_view simplifiedFrame;
 };
 
+// clang-format off
 inline constexpr std::array<LightingRow, 4> lightingRows = {{
-    {false, false, false, "Feux éteints", std::nullopt, std::nullopt, "0000000000", "1111110000000"},
-    {true, false, false, "feux de position", Widget::temoinveilleuse, std::nullopt, "4000080000", "1111110000100"},
-    {true, true, false, "feux de croisement", Widget::temoincroisement, Animation::animationcroisement, "8000100000",
-     "1111110001000"},
-    {true, false, true, "feux de route", Widget::temoinroute, Animation::animationroute, "0800300000", "1111110010000"},
+    {false, false, false, "Feux éteints", std::nullopt, std::nullopt,
+     {0x00, 0x00, 0x00, 0x00, 0x00}, "1111110000000"},
+    {true, false, false, "feux de position", Widget::temoinveilleuse, std::nullopt,
+     {0x40, 0x00, 0x08, 0x00, 0x00}, "1111110000100"},
+    {true, true, false, "feux de croisement", Widget::temoincroisement, Animation::animationcroisement,
+     {0x80, 0x00, 0x10, 0x00, 0x00}, "1111110001000"},
+    {true, false, true, "feux de route", Widget::temoinroute, Animation::animationroute,
+     {0x08, 0x00, 0x30, 0x00, 0x00}, "1111110010000"},
 }};
+// clang-format on
 
 // The state names in switch order: what each position of the switch selects.
 inline constexpr std::array<std::string_view, lightingRows.size()> lightingStateNames = {
@@ -43,6 +50,9 @@ inline constexpr std::array<Widget, 3> telltales = {Widget::temoinveilleuse, Wid
 
 // The row of a switch position; none for a value that is not exactly 0, 1, 2 or 3.
 const LightingRow* lightingRow(float position);
+// The row whose frame the switch's node sends at `position`: that of position 0 for a value that
+// is not 0 to 3.
+const LightingRow& sentLightingRow(float position);
 
 // The bus between the switch's node and the lamps' node, as the lighting handler meets it: a
 // window field, like the last rounded steering angle. The fault and the bit rate are the bus

@@ -30,7 +30,7 @@ void choixcapteurChange(Components& c)
 {
     restart(c, Animation::rotationpanneau, 0.0f, 360.0f);
     restart(c, Animation::rotationsignalisation, 180.0f, 0.0f);
-    c.setText(Widget::Edit1, "305");
+    c.setText(Widget::Edit1, identifierText(sensorIdentifier).view());
     show(c, {Widget::rotationvolant, Widget::boutonvolant, Widget::angle, Widget::Label3}, true);
     c.setText(Widget::Label1, "Rotation volant");
     c.setText(Widget::Label5, "Simulateur capteur numérique angle volant");
@@ -40,7 +40,7 @@ void choixcapteurChange(Components& c)
     c.setVisible(Widget::positioneclairage, false);
     c.setX(Widget::Label1, 176.0f);
     show(c, {Widget::nomeclairage, Widget::temoinveilleuse, Widget::temoincroisement, Widget::temoinroute}, false);
-    c.setText(Widget::hexa, zeroDataText);
+    c.setText(Widget::hexa, hexText(sensorFrame(0.0f).data));
     c.setDialValue(Widget::rotationvolant, 0.0f);
     c.setRotationAngle(Node::volant, Axis::Y, 0.0f);
     show(c, {Widget::fondcurseur, Widget::tramecomplete, Widget::tramesimplifie}, false);
@@ -54,7 +54,7 @@ void choixeclairageChange(Components& c)
 {
     restart(c, Animation::rotationpanneau, 360.0f, 0.0f);
     restart(c, Animation::rotationsignalisation, 0.0f, 180.0f);
-    c.setText(Widget::Edit1, "094");
+    c.setText(Widget::Edit1, identifierText(lightingIdentifier).view());
     show(c, {Widget::rotationvolant, Widget::boutonvolant, Widget::angle, Widget::Label3}, false);
     c.setText(Widget::Label1, "Commodo éclairage (actionner le curseur pour allumer)");
     c.setText(Widget::Label5, "Simulateur circuit éclairage");
@@ -65,7 +65,7 @@ void choixeclairageChange(Components& c)
     c.setX(Widget::Label1, 20.0f);
     c.setText(Widget::nomeclairage, lightingRows[0].stateName);
     c.setVisible(Widget::nomeclairage, true);
-    c.setText(Widget::hexa, lightingRows[0].completeFrame);
+    c.setText(Widget::hexa, hexText(lightingRows[0].data));
     c.setSliderValue(Widget::positioneclairage, 0.0f);
     show(c, {Widget::tramecomplete, Widget::tramesimplifie, Widget::Label4, Widget::Label6}, true);
     c.setVisible(Widget::binaire, false);
@@ -82,6 +82,16 @@ void tramesimplifieChange(Components& c)
 {
     c.setVisible(Widget::binaire, true);
     show(c, {Widget::Edit1, Widget::hexa, Widget::Label4, Widget::Label6}, false);
+}
+
+MockupFrame mockupFrame(const Components& c)
+{
+    if (c.isChecked(Widget::choixcapteur)) {
+        const float dial = c.dialValue(Widget::rotationvolant);
+        return {true, sensorCanFrame(dial), sensorFrame(dial).angleText};
+    }
+    const float position = c.sliderValue(Widget::positioneclairage);
+    return {false, lightingCanFrame(position), std::string(sentLightingRow(position).stateName)};
 }
 
 } // namespace sim

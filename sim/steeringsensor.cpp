@@ -1,7 +1,8 @@
 #include "sim/steeringsensor.h"
 
 #include <cmath>
-#include <cstdio>
+
+#include "sim/busframe.h"
 
 namespace sim {
 
@@ -27,9 +28,8 @@ SensorFrame sensorFrame(float dialValue)
     SensorFrame f;
     f.angle = roundHalfEven(static_cast<double>(dialValue));
     f.angleText = std::to_string(static_cast<long>(f.angle)) + "°";
-    char word[5];
-    std::snprintf(word, sizeof word, "%04X", static_cast<unsigned>(steeringAngleWord(f.angle)));
-    f.dataText = std::string(word) + "0007DB00";
+    const std::uint16_t word = steeringAngleWord(f.angle);
+    f.data = {std::uint8_t(word >> 8), std::uint8_t(word & 0xFF), 0x00, 0x07, 0xDB, 0x00};
     return f;
 }
 
@@ -38,7 +38,7 @@ void changeranglevolant(Components& c, double& angle1)
     const SensorFrame f = sensorFrame(c.dialValue(Widget::rotationvolant));
     angle1 = f.angle;
     c.setText(Widget::angle, f.angleText);
-    c.setText(Widget::hexa, f.dataText);
+    c.setText(Widget::hexa, hexText(f.data));
 }
 
 void boutonvolantClick(Components& c)
@@ -48,7 +48,7 @@ void boutonvolantClick(Components& c)
     c.setDialValue(Widget::rotationvolant, 0.0f);
     c.setRotationAngle(Node::volant, Axis::Y, 0.0f);
     c.setText(Widget::angle, zeroAngleText);
-    c.setText(Widget::hexa, zeroDataText);
+    c.setText(Widget::hexa, hexText(sensorFrame(0.0f).data));
 }
 
 } // namespace sim

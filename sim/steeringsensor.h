@@ -3,6 +3,7 @@
 // the six data bytes of the frame the sensor sends (identifier 305), the first two carrying the
 // angle in tenths of a degree.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -19,14 +20,15 @@ std::uint16_t steeringAngleWord(double roundedAngle);
 struct SensorFrame {
     double angle = 0;      // whole degrees, -180 to 180
     std::string angleText; // "45°"
-    std::string dataText;  // twelve uppercase hex digits, "01C20007DB00"
+    // The frame's data: the angle word, most significant byte first, then 00 07 DB 00. The
+    // read-out shows it in hex (sim::hexText: "01C20007DB00").
+    std::array<std::uint8_t, 6> data{};
 };
 
 SensorFrame sensorFrame(float dialValue);
 
-// The texts the window shows while the dial is at 0.
+// The angle's text while the dial is at 0.
 inline constexpr std::string_view zeroAngleText = "0°";
-inline constexpr std::string_view zeroDataText = "00000007DB00";
 
 // Handlers of the steering dial and of the reset button. `angle1` is the window's field holding
 // the last rounded angle.

@@ -49,6 +49,12 @@ static_assert(design(Widget::positioneclairage).maximum - design(Widget::positio
                   && design(Widget::positioneclairage).valueTexts.size() == lightingRows.size(),
               "the light switch has one position for each row of the lighting circuit");
 
+static_assert(design(Widget::Edit1).text == identifierText(sensorIdentifier).view()
+                  && design(Widget::choixcapteur).checked,
+              "the identifier read-out starts with the identifier of the sensor's frame, the mock-up in front");
+static_assert(design(Widget::binaire).text == lightingRows[0].simplifiedFrame,
+              "the simplified frame starts as the switch's first position sends it");
+
 } // namespace
 
 const WidgetDesign& designOf(Widget w) { return design(w); }

@@ -7,11 +7,6 @@ namespace sim {
 
 namespace {
 
-constexpr int errorFlagBits = 6;
-constexpr int errorDelimiterBits = 8;
-constexpr int intermissionBits = 3;
-constexpr int suspendTransmissionBits = 8;
-
 // How one node reads the bits of a sequence driven by another: each bit at the level it
 // reaches after the bit before it.
 struct Readings {
@@ -79,9 +74,10 @@ std::string_view sentenceOf(TransmitError error, ErrorState state)
     return {};
 }
 
-void append(std::vector<FrameBit>& out, int count, Bit level, FrameField field)
+// A field of an error frame, its bits all at `level`.
+void append(std::vector<FrameBit>& out, FrameField field, Bit level)
 {
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < fieldWidth(field); ++i)
         out.push_back({level, field, 0, false});
 }
 
@@ -209,11 +205,11 @@ std::vector<FrameBit> attemptBits(const CanFrame& frame, TransmitError error, in
         return bits;
 
     const bool passive = state != ErrorState::errorActive;
-    append(bits, errorFlagBits, passive ? recessive : dominant, FrameField::errorFlag);
-    append(bits, errorDelimiterBits, recessive, FrameField::errorDelimiter);
-    append(bits, intermissionBits, recessive, FrameField::intermission);
+    append(bits, FrameField::errorFlag, passive ? recessive : dominant);
+    append(bits, FrameField::errorDelimiter, recessive);
+    append(bits, FrameField::intermission, recessive);
     if (passive)
-        append(bits, suspendTransmissionBits, recessive, FrameField::suspendTransmission);
+        append(bits, FrameField::suspendTransmission, recessive);
     return bits;
 }
 

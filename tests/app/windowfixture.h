@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/application.h"
 #include "app/projectorzoom.h"
 #include "app/tform2.h"
 #include "sim/headlessform.h"
@@ -39,6 +40,8 @@
 #include "ui/form/screenband.h"
 
 struct WindowFixture {
+    // The program's locale, before the window writes a number.
+    bool french = (Application::useFrenchLocale(), true);
     qint64 now = 1000;
     ui::AnimationClock clock{[this] { return now; }};
     std::unique_ptr<TForm2> form = std::make_unique<TForm2>(nullptr, &clock);

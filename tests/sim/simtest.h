@@ -7,9 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "sim/busframe.h"
 #include "sim/headlessform.h"
 
 inline QString q(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// A frame field's name as the window writes it: "Donnée 3" for the third data byte.
+inline QString fieldNameOf(sim::FrameField field, int byte = 0)
+{
+    const QString name = q(sim::fieldNameFormat(field));
+    return field == sim::FrameField::data ? name.arg(byte + 1) : name;
+}
 
 inline QStringList qlist(const std::vector<std::string>& v)
 {

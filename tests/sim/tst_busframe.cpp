@@ -9,6 +9,7 @@
 
 #include "sim/busframe.h"
 #include "sim/steeringsensor.h"
+#include "simtest.h"
 
 using namespace sim;
 
@@ -76,7 +77,6 @@ private slots:
     void mockupFrames_data();
     void mockupFrames();
     void fieldsAndLevels();
-    void durations();
     void badFramesAreRefused();
 };
 
@@ -128,7 +128,7 @@ void TestBusFrame::crcOfMessageAndCrcIsZero()
             CanFrame frame{std::uint16_t(random() & 0x7FF), {}};
             for (int i = 0; i < length; ++i)
                 frame.data.push_back(std::uint8_t(random()));
-            const std::vector<Bit> withCrc = stuffedPart(frame);
+            const std::vector<Bit> withCrc = unstuffedBits(frame);
             QCOMPARE(crc15(withCrc), std::uint16_t(0));
             // And a single wrong bit anywhere is caught.
             std::vector<Bit> damaged = withCrc;
@@ -282,13 +282,11 @@ void TestBusFrame::mockupFrames()
     QFETCH(QString, bits);
     QFETCH(int, stuffCount);
 
-    QString shown;
-    for (std::uint8_t b : frame.data)
-        shown += QStringLiteral("%1").arg(b, 2, 16, QChar('0')).toUpper();
-    QCOMPARE(shown, dataText);
+    QCOMPARE(QString::fromStdString(hexText(frame.data)), dataText);
 
     const std::vector<FrameBit> onBus = frameBits(frame);
     QCOMPARE(QString::fromStdString(bitString(onBus, true)), bits);
+    QCOMPARE(QString::fromStdString(bitString(onBus, true, false)), QString(bits).remove('[').remove(']'));
     const FrameCounts counts = frameCounts(onBus);
     QCOMPARE(counts.stuff, stuffCount);
     // 19 bits before the data, 8 a byte, 15 of CRC, 10 after it, and the stuff bits.
@@ -298,7 +296,7 @@ void TestBusFrame::mockupFrames()
     const auto received = destuffBits(levels(onBus, true));
     QVERIFY(received);
     QCOMPARE(crc15(*received), std::uint16_t(0));
-    QCOMPARE(*received, stuffedPart(frame));
+    QCOMPARE(*received, unstuffedBits(frame));
 }
 
 // The field table of the sensor frame at -45°: names, spans, values; and the wires' levels.
@@ -309,7 +307,7 @@ void TestBusFrame::fieldsAndLevels()
     QStringList table;
     for (const FieldSpan& s : spans)
         table << QStringLiteral("%1 %2+%3 %4")
-                     .arg(QString::fromStdString(fieldName(s.field, s.byte)))
+                     .arg(fieldNameOf(s.field, s.byte))
                      .arg(s.first)
                      .arg(s.count)
                      .arg(QString::fromStdString(fieldValueText(s)));
@@ -326,23 +324,12 @@ void TestBusFrame::fieldsAndLevels()
     QCOMPARE(busLevels(dominant).canL, 1.5);
 }
 
-void TestBusFrame::durations()
-{
-    // The sensor frame at -45°: 101 bits from SOF to the end of EOF.
-    QCOMPARE(durationMicroseconds(101, 500000), 202.0);
-    QCOMPARE(durationMicroseconds(101, 250000), 404.0);
-    QCOMPARE(durationMicroseconds(101, 125000), 808.0);
-    QCOMPARE(durationMicroseconds(101, 0), 0.0);
-}
-
 void TestBusFrame::badFramesAreRefused()
 {
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, frameBits({0x800, {}}));
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, frameBits({0x123, std::vector<std::uint8_t>(9)}));
     QCOMPARE(frameCounts(frameBits({0x7FF, std::vector<std::uint8_t>(8, 0xFF)})).frame,
              19 + 64 + 15 + 10 + frameCounts(frameBits({0x7FF, std::vector<std::uint8_t>(8, 0xFF)})).stuff);
-    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, bytesFromHex("0G"));
-    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, bytesFromHex("123"));
     // A switch position outside 0 to 3 gives the frame of position 0.
     QCOMPARE(lightingCanFrame(7).data, lightingCanFrame(0).data);
 }

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "sim/headlessform.h"
+#include "sim/mockupselection.h"
 #include "sim/storeddesign.h"
 #include "simtest.h"
 
@@ -83,6 +84,8 @@ private slots:
     void turnAnimationsRestartWithTheIncomingValues_data();
     void turnAnimationsRestartWithTheIncomingValues();
     void theTwoRadioGroupsAreIndependent();
+    void readOutsShowTheFrameSent_data();
+    void readOutsShowTheFrameSent();
 };
 
 void TestMockupSelection::widgetStatesPerMockup_data()
@@ -292,6 +295,51 @@ void TestMockupSelection::theTwoRadioGroupsAreIndependent()
     QVERIFY(form.widget(Widget::choixeclairage).checked);
     QVERIFY(!form.widget(Widget::choixcapteur).checked);
     QVERIFY(!form.widget(Widget::tramecomplete).checked);
+}
+
+// The read-outs and the bus window's frame come from the same values: after any user's actions,
+// the identifier and data read-outs are the texts of the frame that mockupFrame() gives for
+// the controls as they stand, and its state is the angle or the lighting state shown.
+void TestMockupSelection::readOutsShowTheFrameSent_data()
+{
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QString>("identifier");
+    QTest::addColumn<QString>("data");
+
+    QTest::newRow("at start") << QStringList() << "305"
+                              << "00000007DB00";
+    QTest::newRow("dial -45") << QStringList({"dial rotationvolant -45"}) << "305"
+                              << "FE3E0007DB00";
+    QTest::newRow("dial 179.6") << QStringList({"dial rotationvolant 179.6"}) << "305"
+                                << "07080007DB00";
+    QTest::newRow("reset") << QStringList({"dial rotationvolant 30", "reset"}) << "305"
+                           << "00000007DB00";
+    QTest::newRow("lighting") << QStringList({"check choixeclairage"}) << "094"
+                              << "0000000000";
+    QTest::newRow("dipped beam") << QStringList({"check choixeclairage", "slider 2"}) << "094"
+                                 << "8000100000";
+    QTest::newRow("main beam, simplified")
+        << QStringList({"check choixeclairage", "slider 3", "check tramesimplifie"}) << "094"
+        << "0800300000";
+    QTest::newRow("back to the sensor, turned before")
+        << QStringList({"dial rotationvolant 90", "check choixeclairage", "slider 1", "check choixcapteur"}) << "305"
+        << "00000007DB00";
+}
+
+void TestMockupSelection::readOutsShowTheFrameSent()
+{
+    QFETCH(QStringList, actions);
+    QFETCH(QString, identifier);
+    QFETCH(QString, data);
+
+    HeadlessForm form;
+    play(form, actions);
+    const MockupFrame sent = mockupFrame(form);
+    QCOMPARE(q(identifierText(sent.frame.identifier).view()), identifier);
+    QCOMPARE(q(hexText(sent.frame.data)), data);
+    QCOMPARE(q(form.widget(Widget::Edit1).text), identifier);
+    QCOMPARE(q(form.widget(Widget::hexa).text), data);
+    QCOMPARE(q(form.widget(sent.sensor ? Widget::angle : Widget::nomeclairage).text), q(sent.state));
 }
 
 QTEST_APPLESS_MAIN(TestMockupSelection)

@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+#include "sim/busframe.h"
 #include "sim/headlessform.h"
 #include "sim/steeringsensor.h"
 #include "simtest.h"
@@ -72,7 +73,7 @@ void TestSteeringSensor::angleTextAndFrameData()
     QCOMPARE(f.angle, angle);
     QVERIFY(!std::signbit(f.angle) || f.angle < 0); // never a negative zero
     QCOMPARE(q(f.angleText), angleText);
-    QCOMPARE(q(f.dataText), data);
+    QCOMPARE(q(hexText(f.data)), data);
 }
 
 // The handler reads the dial, writes angle1, then the angle text, then the data text; running it

@@ -6,6 +6,7 @@
 
 #include "sim/buscircuit.h"
 #include "sim/transmission.h"
+#include "simtest.h"
 
 using namespace sim;
 
@@ -32,7 +33,7 @@ QString fieldsOf(const std::vector<FrameBit>& bits)
 {
     QStringList out;
     for (const FieldSpan& s : frameFields(bits))
-        out << QStringLiteral("%1×%2").arg(QString::fromStdString(fieldName(s.field, s.byte))).arg(s.count);
+        out << QStringLiteral("%1×%2").arg(fieldNameOf(s.field, s.byte)).arg(s.count);
     return out.join(' ');
 }
 
@@ -285,7 +286,7 @@ void TestTransmission::bitErrorAttempts()
     QCOMPARE(fieldsOf(first), QStringLiteral("SOF×1 Drapeau d'erreur×6 Délimiteur d'erreur×8 Intertrame×3"));
     const std::vector<FrameBit> late = attemptBits(frame, o.error, o.errorBit, ErrorState::errorPassive);
     QCOMPARE(QString::fromStdString(bitString(late, true)), QStringLiteral("0 111111 11111111 111 11111111"));
-    QCOMPARE(fieldName(late.back().field), std::string("Suspension de transmission"));
+    QCOMPARE(fieldNameOf(late.back().field), QString("Suspension de transmission"));
 
     const std::vector<FrameBit> all = senderSequence(frame, o, 100);
     const int active = 1 + 6 + 8 + 3;

@@ -35,12 +35,13 @@ ui::Trace sample()
     const int levels[] = {0, 0, 0, 0, 0, 1, 1, 0, 1, 1, 1, 1};
     for (int i = 0; i < 12; ++i)
         t.bits.append({levels[i], i == 5, i < 6 ? 0 : 1});
-    t.fields = {{"Donnée 1", "00", 0, 6}, {"Fin; \"B\"", "2F", 6, 6}};
+    t.fields = {{"Donnée 1", "00", 0, 6, "00000[1]", "000001"}, {"Fin; \"B\"", "2F", 6, 6, "101111", "101111"}};
     t.levels[0] = {"dominant", 3.75, 1.25};
     t.levels[1] = {"récessif", 2.4, 2.6};
     t.wireNames[0] = "BUS+";
     t.wireNames[1] = "BUS−";
     t.frameEnd = 10;
+    t.stuffCount = 1;
     return t;
 }
 
@@ -51,11 +52,15 @@ ui::Trace longTrace(int fields)
     t.bits.clear();
     t.fields.clear();
     for (int f = 0; f < fields; ++f) {
-        t.fields.append({QStringLiteral("Champ n°%1").arg(f + 1), QString::number(f % 8), f * 3, 3});
-        for (int b = 0; b < 3; ++b)
+        QString bits;
+        for (int b = 0; b < 3; ++b) {
             t.bits.append({(f + b) % 2, false, f});
+            bits += QString::number((f + b) % 2);
+        }
+        t.fields.append({QStringLiteral("Champ n°%1").arg(f + 1), QString::number(f % 8), f * 3, 3, bits, bits});
     }
     t.frameEnd = int(t.bits.size());
+    t.stuffCount = 0;
     return t;
 }
 
@@ -207,6 +212,8 @@ class TestTraceExport : public QObject
 {
     Q_OBJECT
 private slots:
+    // The program speaks French, numbers and dates included (Application sets the default locale).
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::French)); }
     void pngIsTheViewAsShownAtTwiceItsPixels();
     void csvRowsAreTheTraceForASpreadsheet_data();
     void csvRowsAreTheTraceForASpreadsheet();

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "ui/trace/smallscalehost.h"
+#include "ui/trace/tracepalette.h"
 #include "ui/trace/traceview.h"
 
 namespace {
@@ -23,12 +24,14 @@ ui::Trace sample(int extraBits = 0)
     const int levels[] = {0, 0, 0, 0, 0, 1, 1, 0, 1, 1, 1, 1};
     for (int i = 0; i < 12 + extraBits; ++i)
         t.bits.append({i < 12 ? levels[i] : 1, i == 5, i < 6 ? 0 : 1});
-    t.fields = {{"A", "00", 0, 6}, {"B", "2F", 6, 6 + extraBits}};
+    const QString b = QStringLiteral("101111") + QString(extraBits, QLatin1Char('1'));
+    t.fields = {{"A", "00", 0, 6, "00000[1]", "000001"}, {"B", "2F", 6, 6 + extraBits, b, b}};
     t.levels[0] = {"dominant", 3.5, 1.5};
     t.levels[1] = {"récessif", 2.5, 2.5};
     t.wireNames[0] = "H";
     t.wireNames[1] = "L";
     t.frameEnd = int(t.bits.size());
+    t.stuffCount = 1;
     return t;
 }
 
@@ -99,8 +102,12 @@ class TestTraceView : public QObject
 {
     Q_OBJECT
 private slots:
+    // The program speaks French, numbers included (Application sets the default locale).
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::French)); }
     void drawnWhereTheBitsAre();
     void bitsWithVoltagesOfTheirOwn();
+    void voltAxesFollowTheLevels_data();
+    void voltAxesFollowTheLevels();
     void dragPansAndWheelZoomsAboutThePointer();
     void aNewTraceKeepsTheViewAndTheCursor();
     void emptyTraceAndTinySizes();
@@ -122,7 +129,8 @@ void TestTraceView::drawnWhereTheBitsAre()
     const auto wireY = [&](double v) { return plot.top() + (4 - v) * division; };
     const auto differenceY = [&](double v) { return plot.top() + (7 - v) * division; };
     const auto middleOf = [&](int bit) { return view->xOfTime((bit + 0.5) * view->bitTime()); };
-    const QColor high(0xf2, 0xd3, 0x3c), low(0x3c, 0xc8, 0xf0), difference(0xe8, 0x70, 0xe0), stuff(0xff, 0x8c, 0x1a);
+    const QColor high = ui::TracePalette::highWire.screen, low = ui::TracePalette::lowWire.screen,
+                 difference = ui::TracePalette::difference.screen, stuff = ui::TracePalette::stuff.screen;
 
     // A dominant bit: H at 3.5 V, L at 1.5 V, the difference at 2 V.
     QVERIFY(drawnNear(image, ratio, middleOf(2), wireY(3.5), high));
@@ -166,7 +174,8 @@ void TestTraceView::bitsWithVoltagesOfTheirOwn()
     const auto wireY = [&](double v) { return plot.top() + (4 - v / 5) * division; };
     const auto differenceY = [&](double v) { return plot.top() + (8 - (v + 2) / 2) * division; };
     const auto at = [&](double bits) { return view.xOfTime(bits * view.bitTime()); };
-    const QColor high(0xf2, 0xd3, 0x3c), low(0x3c, 0xc8, 0xf0), difference(0xe8, 0x70, 0xe0);
+    const QColor high = ui::TracePalette::highWire.screen, low = ui::TracePalette::lowWire.screen,
+                 difference = ui::TracePalette::difference.screen;
     // Bit 2, dominant at its level's voltages; bit 8, recessive.
     QVERIFY(drawnNear(image, ratio, at(2.5), wireY(12), high));
     QVERIFY(drawnNear(image, ratio, at(2.5), wireY(8), low));
@@ -185,6 +194,63 @@ void TestTraceView::bitsWithVoltagesOfTheirOwn()
         QString("t = 15,2 µs ; bit 8 sur 12 : 0 ; B (2F) ; niveau dominant : H 12,00 V, L 8,50 V, différence 3,50 V"));
     view.setCursorTime(2.5 * view.bitTime());
     QVERIFY(view.reading().endsWith(QString("niveau dominant : H 12,0 V, L 8,0 V, différence 4,0 V")));
+
+    // The numbers follow the default locale.
+    QLocale::setDefault(QLocale::c());
+    QVERIFY2(view.reading().endsWith(QString("niveau dominant : H 12.0 V, L 8.0 V, différence 4.0 V")),
+             qPrintable(view.reading()));
+    QLocale::setDefault(QLocale(QLocale::French));
+}
+
+// The axes come from the levels the axes are laid out for (the trace's own unless it names
+// others): 1, 2 or 5 × 10^n V a division, the wires' from 0 V up to the highest level, the
+// difference's with a division below 0 V up to the largest difference; a pane whose levels do
+// not differ takes the other's step. Then they widen to hold the trace's levels.
+void TestTraceView::voltAxesFollowTheLevels_data()
+{
+    QTest::addColumn<QList<double>>("levels");     // dominant high, low; recessive high, low
+    QTest::addColumn<QList<double>>("axisLevels"); // the same, or none
+    QTest::addColumn<QList<double>>("wires");      // bottom, volts a division
+    QTest::addColumn<QList<double>>("difference");
+
+    const QList<double> none;
+    const QList<double> textbook{3.5, 1.5, 2.5, 2.5};
+    QTest::newRow("textbook") << textbook << none << QList<double>{0, 1} << QList<double>{-1, 1};
+    QTest::newRow("10 V supply") << QList<double>{7, 3, 5, 5} << none << QList<double>{0, 2} << QList<double>{-2, 2};
+    QTest::newRow("small difference") << QList<double>{2.52, 2.48, 2.5, 2.5} << none << QList<double>{0, 1}
+                                      << QList<double>{-0.02, 0.02};
+    QTest::newRow("small difference, a sound bus's axes")
+        << QList<double>{2.52, 2.48, 2.5, 2.5} << textbook << QList<double>{0, 1} << QList<double>{-1, 1};
+    QTest::newRow("beyond a sound bus's axes")
+        << QList<double>{12, 8, 12, 11.9} << textbook << QList<double>{0, 5} << QList<double>{-2, 2};
+    QTest::newRow("lines shorted") << QList<double>{2.5, 2.5, 2.5, 2.5} << none << QList<double>{0, 1}
+                                   << QList<double>{-1, 1};
+    QTest::newRow("below ground") << QList<double>{2.0, -3.0, 2.5, 2.5} << none << QList<double>{-4, 2}
+                                  << QList<double>{-2, 2};
+}
+
+void TestTraceView::voltAxesFollowTheLevels()
+{
+    QFETCH(QList<double>, levels);
+    QFETCH(QList<double>, axisLevels);
+    QFETCH(QList<double>, wires);
+    QFETCH(QList<double>, difference);
+
+    ui::Trace t = sample();
+    t.levels[0].high = levels[0];
+    t.levels[0].low = levels[1];
+    t.levels[1].high = levels[2];
+    t.levels[1].low = levels[3];
+    if (!axisLevels.isEmpty())
+        t.axisLevels = {{"dominant", axisLevels[0], axisLevels[1]}, {"récessif", axisLevels[2], axisLevels[3]}};
+    ui::TraceView view;
+    view.setTrace(t);
+    const auto near = [](ui::TraceView::VoltScale got, const QList<double>& expected) {
+        return std::abs(got.bottom - expected[0]) < 1e-9 && std::abs(got.perDivision - expected[1]) < 1e-9;
+    };
+    const auto text = [](ui::TraceView::VoltScale v) { return QString("%1 %2").arg(v.bottom).arg(v.perDivision); };
+    QVERIFY2(near(view.wireScale(), wires), qPrintable(text(view.wireScale())));
+    QVERIFY2(near(view.differenceScale(), difference), qPrintable(text(view.differenceScale())));
 }
 
 void TestTraceView::dragPansAndWheelZoomsAboutThePointer()

@@ -12,7 +12,8 @@ bool operator==(const TraceBit& a, const TraceBit& b)
 
 bool operator==(const TraceField& a, const TraceField& b)
 {
-    return a.name == b.name && a.value == b.value && a.first == b.first && a.count == b.count;
+    return a.name == b.name && a.value == b.value && a.first == b.first && a.count == b.count && a.bits == b.bits
+        && a.unmarkedBits == b.unmarkedBits;
 }
 
 bool operator==(const TraceLevel& a, const TraceLevel& b)
@@ -24,7 +25,8 @@ bool Trace::operator==(const Trace& other) const
 {
     return bits == other.bits && fields == other.fields && levels[0] == other.levels[0] && levels[1] == other.levels[1]
         && wireNames[0] == other.wireNames[0] && wireNames[1] == other.wireNames[1] && frameEnd == other.frameEnd
-        && samples == other.samples && attempts == other.attempts;
+        && axisLevels == other.axisLevels && stuffCount == other.stuffCount && samples == other.samples
+        && attempts == other.attempts;
 }
 
 bool Trace::hasSamples(int bit) const
@@ -49,14 +51,6 @@ TraceLevel Trace::levelAt(int bit, double fraction) const
     return level;
 }
 
-int Trace::stuffCount() const
-{
-    int n = 0;
-    for (qsizetype i = 0; i < bits.size() && i < frameEnd; ++i)
-        n += bits[i].stuff ? 1 : 0;
-    return n;
-}
-
 bool TraceMask::hidesAnything() const
 {
     return counts || fieldLabels || stuffBits || !hiddenValues.isEmpty() || fieldTable || cursorReading;
@@ -64,17 +58,11 @@ bool TraceMask::hidesAnything() const
 
 QString Trace::fieldBits(int field, const TraceMask& mask) const
 {
-    QString out;
     if (field < 0 || field >= fields.size())
-        return out;
+        return QString();
     if (mask.hidesValue(field))
         return QStringLiteral("?");
-    const TraceField& f = fields[field];
-    for (int i = f.first; i < f.first + f.count && i < bits.size(); ++i) {
-        const QString bit = QString::number(bits[i].level);
-        out += bits[i].stuff && !mask.stuffBits ? QLatin1Char('[') + bit + QLatin1Char(']') : bit;
-    }
-    return out;
+    return mask.stuffBits ? fields[field].unmarkedBits : fields[field].bits;
 }
 
 QString Trace::fieldPosition(int field) const

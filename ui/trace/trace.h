@@ -22,6 +22,10 @@ struct TraceField {
     QString value; // "FE"
     int first = 0; // first bit of the field in Trace::bits
     int count = 0; // bits it spans, stuff bits inside it included
+    // Its bits as the frame's owner writes them: stuff bits in brackets ("0000[1]0111"), and
+    // without the brackets ("000010111") for a mask that hides the stuff bits.
+    QString bits;
+    QString unmarkedBits;
 };
 
 struct TraceLevel {
@@ -62,8 +66,13 @@ public:
     QList<TraceBit> bits;
     QList<TraceField> fields;
     TraceLevel levels[2]; // for logic 0 and logic 1
+    // The levels the volt axes are laid out for, before they widen to hold every voltage drawn:
+    // a sound bus's on a faulty one, so that a small difference stays small on the screen.
+    // Empty: `levels`.
+    QList<TraceLevel> axisLevels;
     QString wireNames[2] = {QStringLiteral("H"), QStringLiteral("L")};
-    int frameEnd = 0; // bits before this index are the frame, the rest the space after it
+    int frameEnd = 0;   // bits before this index are the frame, the rest the space after it
+    int stuffCount = 0; // stuff bits in the frame
     // Empty: every bit at its level's voltages throughout. Otherwise one entry a bit; a bit with
     // no samples is at its level's voltages.
     QList<TraceSamples> samples;
@@ -79,9 +88,8 @@ public:
     // sample there, or its level's voltages.
     TraceLevel levelAt(int bit, double fraction) const;
 
-    int stuffCount() const;
-    // The field's bits, stuff bits in brackets: "0000[1]0111"; under a mask that hides the stuff
-    // bits no brackets, and "?" for a field whose value it hides.
+    // The field's bits as shown under `mask`: TraceField::bits, its unmarkedBits under a mask
+    // that hides the stuff bits, and "?" for a field whose value the mask hides.
     QString fieldBits(int field, const TraceMask& mask = {}) const;
     // Where the field lies, bits counted from 1: "bit 1", "bits 2 à 12".
     QString fieldPosition(int field) const;

@@ -153,13 +153,13 @@ private:
 
     QStringList infoLines() const
     {
-        const QLocale french(QLocale::French);
+        const QLocale locale;
         QStringList lines;
         if (!m_sheet.details.isEmpty())
             lines << m_sheet.details;
         lines << TraceExport::tr("Débit : %1 kbit/s. Date : %2.")
-                     .arg(french.toString(m_sheet.bitRate / 1000.0, 'f', QLocale::FloatingPointShortest),
-                          french.toString(m_sheet.date, QLocale::LongFormat));
+                     .arg(locale.toString(m_sheet.bitRate / 1000.0, 'f', QLocale::FloatingPointShortest),
+                          locale.toString(m_sheet.date, QLocale::LongFormat));
         lines << TraceExport::tr("Nom : ______________________________   Classe : ____________");
         return lines;
     }
@@ -329,8 +329,9 @@ QImage TraceExport::picture(QWidget& view, qreal ratio)
 
 QByteArray TraceExport::csv(const Trace& trace, int bitRate)
 {
+    // The file's own format, whatever the program's language: the decimal comma goes with the
+    // ';' between fields. "1 040" with a group separator would be read as text.
     QLocale french(QLocale::French);
-    // "1 040" with a group separator would be read as text.
     french.setNumberOptions(QLocale::OmitGroupSeparator);
     const auto number = [&french](double v) {
         // Rounded to the nanosecond and the millivolt, and written as short as that allows.

@@ -1,5 +1,7 @@
 #include "ui/trace/traceview.h"
 
+#include "ui/trace/tracepalette.h"
+
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QLocale>
@@ -11,22 +13,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace ui {
 
 namespace {
-
-// A scope's dark screen and channel colours; stuff bits in orange, which no trace uses.
-const QColor screenColour(0x12, 0x17, 0x1c);
-const QColor gridColour(0x3a, 0x48, 0x50);
-const QColor axisColour(0x6a, 0x7c, 0x86);
-const QColor highWireColour(0xf2, 0xd3, 0x3c);   // yellow, like a scope's first channel
-const QColor lowWireColour(0x3c, 0xc8, 0xf0);    // cyan, the second
-const QColor differenceColour(0xe8, 0x70, 0xe0); // magenta, the maths channel
-const QColor stuffColour(0xff, 0x8c, 0x1a);
-const QColor fieldColours[2] = {QColor(0x2b, 0x3a, 0x48), QColor(0x3b, 0x4e, 0x60)};
-const QColor textColour(0xe8, 0xee, 0xf2);
-const QColor cursorColour(0x7c, 0xff, 0x7c);
 
 constexpr double leftMargin = 64;
 constexpr double rightMargin = 14;
@@ -34,9 +25,10 @@ constexpr double fieldRow = 22;
 constexpr double bitRow = 18;
 constexpr double topMargin = 4 + fieldRow + bitRow + 4;
 constexpr double bottomMargin = 24;
-constexpr int verticalDivisions = 8; // four for the wires (0 to 4 V), four for the difference (-1 to 3 V)
+constexpr int verticalDivisions = 8; // four for the wires, four for the difference
+constexpr int paneDivisions = verticalDivisions / 2;
 
-QString number(double v, int decimals) { return QLocale(QLocale::French).toString(v, 'f', decimals); }
+QString number(double v, int decimals) { return QLocale().toString(v, 'f', decimals); }
 
 // A grid step of 1, 2 or 5 times a power of ten, giving at least `least` µs a division.
 double niceStep(double least)
@@ -51,21 +43,32 @@ double niceStep(double least)
 
 int decimalsFor(double step) { return step >= 1 ? 0 : int(std::ceil(-std::log10(step) - 1e-9)); }
 
-// The axis of four divisions that holds `standard` and low..high: the smallest of 1, 2 or 5 × 10^n
-// volts a division whose bottom line is a whole number of divisions from 0 V.
-TraceView::VoltScale fitScale(double low, double high, TraceView::VoltScale standard)
+// The smallest axis of four divisions of 1, 2 or 5 × 10^n volts, its bottom line a whole number
+// of divisions from 0 V, that holds low..high with `spare` divisions free below low. None for a
+// range that is not finite or has no height.
+std::optional<TraceView::VoltScale> axisHolding(double low, double high, int spare)
 {
-    low = std::min(low, standard.bottom);
-    high = std::max(high, standard.bottom + 4 * standard.perDivision);
-    if (!std::isfinite(low) || !std::isfinite(high))
-        return standard;
-    double step = niceStep((high - low) / 4);
+    if (!std::isfinite(low) || !std::isfinite(high) || !(high > low))
+        return std::nullopt;
+    double step = niceStep((high - low) / (paneDivisions - spare));
     for (int tries = 0; tries < 40; ++tries, step = niceStep(step * 1.01)) {
-        const double bottom = std::floor(low / step + 1e-9) * step;
-        if (bottom + 4 * step >= high - 1e-9)
-            return {bottom, step};
+        const double bottom = (std::floor(low / step + 1e-9) - spare) * step;
+        if (bottom + paneDivisions * step >= high - 1e-9)
+            return TraceView::VoltScale{bottom, step};
     }
-    return standard;
+    return std::nullopt;
+}
+
+// `axis` widened to hold low..high, by the same steps.
+TraceView::VoltScale widened(TraceView::VoltScale axis, double low, double high)
+{
+    if (!std::isfinite(low) || !std::isfinite(high))
+        return axis;
+    low = std::min(low, axis.bottom);
+    high = std::max(high, axis.bottom + paneDivisions * axis.perDivision);
+    if (high <= axis.bottom + paneDivisions * axis.perDivision + 1e-9 && low >= axis.bottom - 1e-9)
+        return axis;
+    return axisHolding(low, high, 0).value_or(axis);
 }
 
 } // namespace
@@ -200,16 +203,39 @@ void TraceView::cursorChanged()
 
 void TraceView::fitVoltScales()
 {
+    // The axes the levels ask for: the wires' from 0 V, the difference's with a division spare
+    // below. A pane whose levels span nothing takes the other's step; with neither, 1 V.
+    double wireTop = 0;
+    double wireBottom = 0;
+    double differenceLow = 0;
+    double differenceHigh = 0;
+    const QList<TraceLevel> axisLevels =
+        m_trace.axisLevels.isEmpty() ? QList<TraceLevel>{m_trace.levels[0], m_trace.levels[1]} : m_trace.axisLevels;
+    for (const TraceLevel& l : axisLevels) {
+        if (!std::isfinite(l.high) || !std::isfinite(l.low))
+            continue;
+        wireBottom = std::min({wireBottom, l.high, l.low});
+        wireTop = std::max({wireTop, l.high, l.low});
+        differenceLow = std::min(differenceLow, l.high - l.low);
+        differenceHigh = std::max(differenceHigh, l.high - l.low);
+    }
+    std::optional<VoltScale> wires = axisHolding(wireBottom, wireTop, 0);
+    std::optional<VoltScale> difference = axisHolding(differenceLow, differenceHigh, 1);
+    const double step = wires ? wires->perDivision : difference ? difference->perDivision : 1.0;
+    m_wireScale = wires.value_or(VoltScale{std::floor(wireBottom / step) * step, step});
+    m_differenceScale = difference.value_or(VoltScale{(std::floor(differenceLow / step) - 1) * step, step});
+
+    // Then every voltage drawn.
     constexpr double inf = std::numeric_limits<double>::infinity();
-    double wires[2] = {inf, -inf};
-    double difference[2] = {inf, -inf};
+    double drawnWires[2] = {inf, -inf};
+    double drawnDifference[2] = {inf, -inf};
     const auto hold = [&](double high, double low) {
         if (!std::isfinite(high) || !std::isfinite(low))
             return;
-        wires[0] = std::min({wires[0], high, low});
-        wires[1] = std::max({wires[1], high, low});
-        difference[0] = std::min(difference[0], high - low);
-        difference[1] = std::max(difference[1], high - low);
+        drawnWires[0] = std::min({drawnWires[0], high, low});
+        drawnWires[1] = std::max({drawnWires[1], high, low});
+        drawnDifference[0] = std::min(drawnDifference[0], high - low);
+        drawnDifference[1] = std::max(drawnDifference[1], high - low);
     };
     for (int i = 0; i < m_trace.bits.size(); ++i) {
         if (m_trace.hasSamples(i)) {
@@ -221,8 +247,8 @@ void TraceView::fitVoltScales()
             hold(l.high, l.low);
         }
     }
-    m_wireScale = fitScale(wires[0], wires[1], {0, 1});
-    m_differenceScale = fitScale(difference[0], difference[1], {-1, 1});
+    m_wireScale = widened(m_wireScale, drawnWires[0], drawnWires[1]);
+    m_differenceScale = widened(m_differenceScale, drawnDifference[0], drawnDifference[1]);
 }
 
 QString TraceView::reading(const QString& hidden) const
@@ -290,195 +316,246 @@ double TraceView::timeAtX(double x) const
     return m_start + (x - p.left()) / p.width() * m_span;
 }
 
+TraceView::PaintLayout TraceView::paintLayout() const
+{
+    PaintLayout l;
+    l.plot = plotRect();
+    l.bits = int(m_trace.bits.size());
+    l.bitTime = bitTime();
+    l.bitWidth = l.plot.width() * l.bitTime / m_span;
+    l.firstBit = std::clamp(int(std::floor(m_start / l.bitTime)), 0, std::max(0, l.bits - 1));
+    l.lastBit = std::clamp(int(std::ceil((m_start + m_span) / l.bitTime)), 0, l.bits);
+    // The layout's lengths at the zoom (the font already carries it).
+    l.z = m_zoom;
+    l.fieldTop = 4 * l.z;
+    l.bitTop = l.fieldTop + fieldRow * l.z;
+    l.division = l.plot.height() / verticalDivisions;
+    l.timeStep = niceStep(m_span / std::max(2.0, l.plot.width() / (90 * l.z)));
+    l.timeDecimals = decimalsFor(l.timeStep);
+    return l;
+}
+
+double TraceView::wireY(const PaintLayout& l, double v) const
+{
+    return l.plot.top() + (paneDivisions - (v - m_wireScale.bottom) / m_wireScale.perDivision) * l.division;
+}
+
+double TraceView::differenceY(const PaintLayout& l, double v) const
+{
+    return l.plot.top()
+        + (verticalDivisions - (v - m_differenceScale.bottom) / m_differenceScale.perDivision) * l.division;
+}
+
 void TraceView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), screenColour);
-    const QRectF plot = plotRect();
-    const int n = int(m_trace.bits.size());
-    const double bt = bitTime();
-    const double bitWidth = plot.width() * bt / m_span;
-    const int firstBit = std::clamp(int(std::floor(m_start / bt)), 0, std::max(0, n - 1));
-    const int lastBit = std::clamp(int(std::ceil((m_start + m_span) / bt)), 0, n); // exclusive
-    const QFontMetricsF metrics(font());
-    // The layout's lengths at the zoom (the font already carries it).
-    const double z = m_zoom;
-    const double fieldRowHeight = fieldRow * z;
-    const double bitRowHeight = bitRow * z;
-    const double leftWidth = leftMargin * z;
-    const double bottomHeight = bottomMargin * z;
+    painter.fillRect(rect(), TracePalette::screen);
+    const PaintLayout l = paintLayout();
+    paintStrips(painter, l);
+    paintStuffAndBitLines(painter, l);
+    paintGrid(painter, l);
+    paintVoltLabels(painter, l);
+    paintTraces(painter, l);
+    paintChannelNames(painter, l);
+    paintCursorAndFocus(painter, l);
+}
 
-    // The field strip and the bit strip over the plot, on the same time axis.
+// The field strip and the bit strip over the plot, on the same time axis.
+void TraceView::paintStrips(QPainter& painter, const PaintLayout& l) const
+{
+    const QFontMetricsF metrics(font());
+    const double z = l.z;
+    const double fieldHeight = fieldRow * z;
     painter.save();
-    painter.setClipRect(QRectF(plot.left(), 0, plot.width(), plot.top()));
-    const double fieldTop = 4 * z;
-    const double bitTop = fieldTop + fieldRowHeight;
+    painter.setClipRect(QRectF(l.plot.left(), 0, l.plot.width(), l.plot.top()));
     const auto label = [&](const QRectF& box, const QColor& colour, QString text, const QString& shorter) {
         painter.fillRect(box, colour);
         if (metrics.horizontalAdvance(text) > box.width() - 4 * z)
             text = shorter;
-        const QRectF visible = box.intersected(QRectF(plot.left(), fieldTop, plot.width(), fieldRowHeight));
+        const QRectF visible = box.intersected(QRectF(l.plot.left(), l.fieldTop, l.plot.width(), fieldHeight));
         if (metrics.horizontalAdvance(text) <= visible.width() - 4 * z) {
-            painter.setPen(textColour);
+            painter.setPen(TracePalette::text);
             painter.drawText(visible, Qt::AlignCenter, text);
         }
     };
-    if (m_mask.fieldLabels && n > 0) {
+    if (m_mask.fieldLabels && l.bits > 0) {
         // One box over the whole trace: not even where the fields start shows.
-        label(QRectF(xOfTime(0), fieldTop, xOfTime(n * bt) - xOfTime(0), fieldRowHeight - 2 * z), fieldColours[0],
-              QStringLiteral("?"), QStringLiteral("?"));
+        label(QRectF(xOfTime(0), l.fieldTop, xOfTime(l.bits * l.bitTime) - xOfTime(0), fieldHeight - 2 * z),
+              TracePalette::fields[0], QStringLiteral("?"), QStringLiteral("?"));
     }
     for (int f = 0; f < m_trace.fields.size() && !m_mask.fieldLabels; ++f) {
         const TraceField& field = m_trace.fields[f];
-        const double x0 = xOfTime(field.first * bt);
-        const double x1 = xOfTime((field.first + field.count) * bt);
-        if (x1 < plot.left() || x0 > plot.right())
+        const double x0 = xOfTime(field.first * l.bitTime);
+        const double x1 = xOfTime((field.first + field.count) * l.bitTime);
+        if (x1 < l.plot.left() || x0 > l.plot.right())
             continue;
         const QString value = m_mask.hidesValue(f) ? QStringLiteral("?") : field.value;
-        label(QRectF(x0, fieldTop, x1 - x0, fieldRowHeight - 2 * z), fieldColours[f % 2],
+        label(QRectF(x0, l.fieldTop, x1 - x0, fieldHeight - 2 * z), TracePalette::fields[f % 2],
               field.name + (value.isEmpty() ? QString() : QStringLiteral(" ") + value),
               value.isEmpty() ? field.name : value);
     }
-    for (int i = firstBit; i < lastBit; ++i) {
+    for (int i = l.firstBit; i < l.lastBit; ++i) {
         const TraceBit& b = m_trace.bits[i];
-        const QRectF cell(xOfTime(i * bt), bitTop, bitWidth, bitRowHeight - 2 * z);
+        const QRectF cell(xOfTime(i * l.bitTime), l.bitTop, l.bitWidth, bitRow * z - 2 * z);
         const bool stuff = b.stuff && !m_mask.stuffBits;
         if (stuff)
-            painter.fillRect(cell, stuffColour);
-        if (bitWidth >= 8 * z) {
-            painter.setPen(stuff ? QColor(Qt::black) : textColour);
+            painter.fillRect(cell, TracePalette::stuff.screen);
+        if (l.bitWidth >= 8 * z) {
+            painter.setPen(stuff ? QColor(Qt::black) : TracePalette::text);
             painter.drawText(cell, Qt::AlignCenter, QString::number(b.level));
         }
     }
     painter.restore();
+}
 
-    // Stuff bits shaded through the plot, under the grid and the traces.
+// Stuff bits shaded through the plot, under the grid and the traces; the bit boundaries, when
+// bits are wide enough to tell apart.
+void TraceView::paintStuffAndBitLines(QPainter& painter, const PaintLayout& l) const
+{
     painter.save();
-    painter.setClipRect(plot);
-    QColor shade = stuffColour;
+    painter.setClipRect(l.plot);
+    QColor shade = TracePalette::stuff.screen;
     shade.setAlpha(70);
-    for (int i = firstBit; i < lastBit && !m_mask.stuffBits; ++i) {
+    for (int i = l.firstBit; i < l.lastBit && !m_mask.stuffBits; ++i) {
         if (m_trace.bits[i].stuff)
-            painter.fillRect(QRectF(xOfTime(i * bt), plot.top(), bitWidth, plot.height()), shade);
+            painter.fillRect(QRectF(xOfTime(i * l.bitTime), l.plot.top(), l.bitWidth, l.plot.height()), shade);
     }
-    // Bit boundaries, when bits are wide enough to tell apart.
-    if (bitWidth >= 6 * z) {
-        painter.setPen(line(gridColour, 0, Qt::DotLine));
-        for (int i = firstBit; i <= lastBit; ++i)
-            painter.drawLine(QPointF(xOfTime(i * bt), plot.top()), QPointF(xOfTime(i * bt), plot.bottom()));
+    if (l.bitWidth >= 6 * l.z) {
+        painter.setPen(line(TracePalette::grid, 0, Qt::DotLine));
+        for (int i = l.firstBit; i <= l.lastBit; ++i) {
+            const double x = xOfTime(i * l.bitTime);
+            painter.drawLine(QPointF(x, l.plot.top()), QPointF(x, l.plot.bottom()));
+        }
     }
     painter.restore();
+}
 
-    // The grid: eight divisions, four for the wires above, four for the difference below; time
-    // lines at a round step.
-    const double division = plot.height() / verticalDivisions;
+// The grid: eight divisions, four for the wires above, four for the difference below; time
+// lines at a round step, with their times; the time base and the volts a division, as a scope
+// shows them.
+void TraceView::paintGrid(QPainter& painter, const PaintLayout& l) const
+{
+    const double z = l.z;
+    const double bottomHeight = bottomMargin * z;
     for (int d = 0; d <= verticalDivisions; ++d) {
-        const double y = plot.top() + d * division;
-        painter.setPen(line(d == verticalDivisions / 2 ? axisColour : gridColour));
-        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        const double y = l.plot.top() + d * l.division;
+        painter.setPen(line(d == paneDivisions ? TracePalette::axis : TracePalette::grid));
+        painter.drawLine(QPointF(l.plot.left(), y), QPointF(l.plot.right(), y));
     }
-    const double step = niceStep(m_span / std::max(2.0, plot.width() / (90 * z)));
-    const int decimals = decimalsFor(step);
-    for (double t = std::ceil(m_start / step) * step; t <= m_start + m_span + step * 1e-6; t += step) {
+    for (double t = std::ceil(m_start / l.timeStep) * l.timeStep; t <= m_start + m_span + l.timeStep * 1e-6;
+         t += l.timeStep) {
         const double x = xOfTime(t);
-        painter.setPen(line(gridColour));
-        painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
-        painter.setPen(axisColour);
-        painter.drawText(QRectF(x - 40 * z, plot.bottom() + 2 * z, 80 * z, bottomHeight - 4 * z),
-                         Qt::AlignHCenter | Qt::AlignTop, number(t, decimals));
+        painter.setPen(line(TracePalette::grid));
+        painter.drawLine(QPointF(x, l.plot.top()), QPointF(x, l.plot.bottom()));
+        painter.setPen(TracePalette::axis);
+        painter.drawText(QRectF(x - 40 * z, l.plot.bottom() + 2 * z, 80 * z, bottomHeight - 4 * z),
+                         Qt::AlignHCenter | Qt::AlignTop, number(t, l.timeDecimals));
     }
-    painter.setPen(line(axisColour));
-    painter.drawRect(plot);
-    // The time base and the unit, as a scope shows them.
-    painter.setPen(textColour);
+    painter.setPen(line(TracePalette::axis));
+    painter.drawRect(l.plot);
+    painter.setPen(TracePalette::text);
     const double wireStep = m_wireScale.perDivision;
     const double differenceStep = m_differenceScale.perDivision;
     const QString volts = wireStep == differenceStep
         ? tr("%1 V/div").arg(number(wireStep, decimalsFor(wireStep)))
         : tr("%1 V/div, différence %2 V/div")
               .arg(number(wireStep, decimalsFor(wireStep)), number(differenceStep, decimalsFor(differenceStep)));
-    const QString base = tr("%1 µs/div ; %2").arg(number(step, decimals), volts);
-    painter.drawText(QRectF(plot.left() + 6 * z, plot.top() + 2 * z, plot.width() - 12 * z, metrics.height() + 2 * z),
-                     Qt::AlignRight | Qt::AlignTop, base);
-    painter.setPen(axisColour);
-    painter.drawText(QRectF(0, plot.bottom() + 2 * z, leftWidth - 6 * z, bottomHeight - 4 * z),
+    const QString base = tr("%1 µs/div ; %2").arg(number(l.timeStep, l.timeDecimals), volts);
+    const QFontMetricsF metrics(font());
+    painter.drawText(
+        QRectF(l.plot.left() + 6 * z, l.plot.top() + 2 * z, l.plot.width() - 12 * z, metrics.height() + 2 * z),
+        Qt::AlignRight | Qt::AlignTop, base);
+    painter.setPen(TracePalette::axis);
+    painter.drawText(QRectF(0, l.plot.bottom() + 2 * z, leftMargin * z - 6 * z, bottomHeight - 4 * z),
                      Qt::AlignRight | Qt::AlignTop, tr("t (µs)"));
+}
 
-    // Volts: the wires' pane (0 to 4 V unless wider), the difference's (-1 to 3 V unless wider);
-    // the difference's top and bottom lines go unlabelled, clear of the wires' labels.
-    const auto wireY = [&](double v) {
-        return plot.top() + (4 - (v - m_wireScale.bottom) / m_wireScale.perDivision) * division;
+// The volts of each division line of both panes; the difference's top and bottom lines go
+// unlabelled, clear of the wires' labels.
+void TraceView::paintVoltLabels(QPainter& painter, const PaintLayout& l) const
+{
+    const double z = l.z;
+    const auto labelAt = [&](double y, double v, double step) {
+        painter.drawText(QRectF(0, y - 8 * z, leftMargin * z - 6 * z, 16 * z), Qt::AlignRight | Qt::AlignVCenter,
+                         tr("%1 V").arg(number(v + 0.0, decimalsFor(step))));
     };
-    const auto differenceY = [&](double v) {
-        return plot.top() + (8 - (v - m_differenceScale.bottom) / m_differenceScale.perDivision) * division;
-    };
-    painter.setPen(axisColour);
-    for (int d = 0; d <= 4; ++d) {
-        const double v = m_wireScale.bottom + d * wireStep;
-        painter.drawText(QRectF(0, wireY(v) - 8 * z, leftWidth - 6 * z, 16 * z), Qt::AlignRight | Qt::AlignVCenter,
-                         tr("%1 V").arg(number(v + 0.0, decimalsFor(wireStep))));
+    painter.setPen(TracePalette::axis);
+    for (int d = 0; d <= paneDivisions; ++d) {
+        const double v = m_wireScale.bottom + d * m_wireScale.perDivision;
+        labelAt(wireY(l, v), v, m_wireScale.perDivision);
     }
-    for (int d = 1; d <= 3; ++d) {
-        const double v = m_differenceScale.bottom + d * differenceStep;
-        painter.drawText(QRectF(0, differenceY(v) - 8 * z, leftWidth - 6 * z, 16 * z),
-                         Qt::AlignRight | Qt::AlignVCenter,
-                         tr("%1 V").arg(number(v + 0.0, decimalsFor(differenceStep))));
+    for (int d = 1; d < paneDivisions; ++d) {
+        const double v = m_differenceScale.bottom + d * m_differenceScale.perDivision;
+        labelAt(differenceY(l, v), v, m_differenceScale.perDivision);
     }
+}
 
-    // The traces: steps at the bit boundaries, and through the samples of a bit that has its own
-    // voltages (from where the bit before ended).
+// The traces: steps at the bit boundaries, and through the samples of a bit that has its own
+// voltages (from where the bit before ended).
+void TraceView::paintTraces(QPainter& painter, const PaintLayout& l) const
+{
+    if (l.firstBit >= l.lastBit)
+        return;
     painter.save();
-    painter.setClipRect(plot.adjusted(0, -1, 0, 1));
+    painter.setClipRect(l.plot.adjusted(0, -1, 0, 1));
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const auto trace = [&](auto volts, const auto& toY, const QColor& colour) {
-        if (firstBit >= lastBit)
-            return;
+    const auto trace = [&](auto volts, auto toY, const QColor& colour) {
         QPainterPath path;
-        const bool fromBitBefore = m_trace.hasSamples(firstBit) && firstBit > 0;
-        const TraceLevel start = m_trace.levelAt(fromBitBefore ? firstBit - 1 : firstBit, fromBitBefore ? 1 : 0);
-        path.moveTo(xOfTime(firstBit * bt), toY(volts(start.high, start.low)));
-        for (int i = firstBit; i < lastBit; ++i) {
+        const bool fromBitBefore = m_trace.hasSamples(l.firstBit) && l.firstBit > 0;
+        const TraceLevel start = m_trace.levelAt(fromBitBefore ? l.firstBit - 1 : l.firstBit, fromBitBefore ? 1 : 0);
+        path.moveTo(xOfTime(l.firstBit * l.bitTime), toY(volts(start.high, start.low)));
+        for (int i = l.firstBit; i < l.lastBit; ++i) {
             if (m_trace.hasSamples(i)) {
                 const TraceSamples& s = m_trace.samples[i];
                 const qsizetype count = s.high.size();
                 for (qsizetype k = 0; k < count; ++k)
-                    path.lineTo(xOfTime((i + double(k + 1) / count) * bt), toY(volts(s.high[k], s.low[k])));
+                    path.lineTo(xOfTime((i + double(k + 1) / count) * l.bitTime), toY(volts(s.high[k], s.low[k])));
                 continue;
             }
-            const TraceLevel& l = m_trace.levels[m_trace.bits[i].level ? 1 : 0];
-            const double y = toY(volts(l.high, l.low));
-            path.lineTo(xOfTime(i * bt), y);
-            path.lineTo(xOfTime((i + 1) * bt), y);
+            const TraceLevel& level = m_trace.levels[m_trace.bits[i].level ? 1 : 0];
+            const double y = toY(volts(level.high, level.low));
+            path.lineTo(xOfTime(i * l.bitTime), y);
+            path.lineTo(xOfTime((i + 1) * l.bitTime), y);
         }
         painter.setPen(line(colour, 2));
         painter.drawPath(path);
     };
-    trace([](double high, double) { return high; }, wireY, highWireColour);
-    trace([](double, double low) { return low; }, wireY, lowWireColour);
-    trace([](double high, double low) { return high - low; }, differenceY, differenceColour);
+    const auto onWires = [&](double v) { return wireY(l, v); };
+    const auto onDifference = [&](double v) { return differenceY(l, v); };
+    trace([](double high, double) { return high; }, onWires, TracePalette::highWire.screen);
+    trace([](double, double low) { return low; }, onWires, TracePalette::lowWire.screen);
+    trace([](double high, double low) { return high - low; }, onDifference, TracePalette::difference.screen);
     painter.restore();
+}
 
-    // Channel names, at the top left of each pane.
-    painter.setPen(highWireColour);
-    painter.drawText(QPointF(plot.left() + 6 * z, plot.top() + metrics.ascent() + 3 * z), m_trace.wireNames[0]);
-    painter.setPen(lowWireColour);
-    painter.drawText(QPointF(plot.left() + 12 * z + metrics.horizontalAdvance(m_trace.wireNames[0]),
-                             plot.top() + metrics.ascent() + 3 * z),
+// Channel names, at the top left of each pane.
+void TraceView::paintChannelNames(QPainter& painter, const PaintLayout& l) const
+{
+    const QFontMetricsF metrics(font());
+    const double z = l.z;
+    const double baseline = l.plot.top() + metrics.ascent() + 3 * z;
+    painter.setPen(TracePalette::highWire.screen);
+    painter.drawText(QPointF(l.plot.left() + 6 * z, baseline), m_trace.wireNames[0]);
+    painter.setPen(TracePalette::lowWire.screen);
+    painter.drawText(QPointF(l.plot.left() + 12 * z + metrics.horizontalAdvance(m_trace.wireNames[0]), baseline),
                      m_trace.wireNames[1]);
-    painter.setPen(differenceColour);
-    painter.drawText(QPointF(plot.left() + 6 * z, plot.top() + 4 * division + metrics.ascent() + 3 * z),
+    painter.setPen(TracePalette::difference.screen);
+    painter.drawText(QPointF(l.plot.left() + 6 * z, baseline + paneDivisions * l.division),
                      m_trace.wireNames[0] + QStringLiteral(" − ") + m_trace.wireNames[1]);
+}
 
-    // The cursor.
-    if (n > 0 && m_cursorShown) {
+// The cursor's line and its bit's box in the bit strip; the focus frame.
+void TraceView::paintCursorAndFocus(QPainter& painter, const PaintLayout& l) const
+{
+    const double z = l.z;
+    if (l.bits > 0 && m_cursorShown) {
         const double x = xOfTime(m_cursor);
-        if (x >= plot.left() && x <= plot.right()) {
-            painter.setPen(line(cursorColour, 0, Qt::DashLine));
-            painter.drawLine(QPointF(x, 0), QPointF(x, plot.bottom()));
-            const int bit = cursorBit();
-            painter.setPen(line(cursorColour));
+        if (x >= l.plot.left() && x <= l.plot.right()) {
+            painter.setPen(line(TracePalette::cursor, 0, Qt::DashLine));
+            painter.drawLine(QPointF(x, 0), QPointF(x, l.plot.bottom()));
+            painter.setPen(line(TracePalette::cursor));
             painter.setBrush(Qt::NoBrush);
-            painter.drawRect(QRectF(xOfTime(bit * bt), bitTop, bitWidth, bitRowHeight - 2 * z));
+            painter.drawRect(QRectF(xOfTime(cursorBit() * l.bitTime), l.bitTop, l.bitWidth, bitRow * z - 2 * z));
         }
     }
     if (hasFocus()) {

@@ -3,8 +3,11 @@
 // the two wires' voltages and their difference against time in µs, on a scope's grid, at a
 // chosen bit rate. The time axis zooms and pans; a cursor, moved by the pointer or the keys,
 // reads the time, the bit, its field and its level. Stuff bits are shaded in their own colour.
-// The volt axes are 0 to 4 V for the wires and -1 to 3 V for the difference, at 1 V a division,
-// and widen (2, 5, 10 ... V a division) to hold the voltages of a trace that go beyond them.
+// The volt axes come from the trace's levels (Trace::axisLevels): four divisions of 1, 2 or
+// 5 × 10^n V each, the wires' from 0 V (a scope's ground) up to the highest level, the
+// difference's with 0 V a division above its bottom (recessive bits lie there) up to the largest
+// difference; then they widen to hold every voltage drawn. The textbook levels (3.5/1.5 V and
+// 2.5/2.5 V) give 0 to 4 V and -1 to 3 V at 1 V a division. Numbers follow QLocale().
 //
 // Keys: Left/Right one bit, Shift+Left/Right one field, Home/End the first/last bit, + and -
 // zoom about the cursor, 0 the whole frame, Page Up/Page Down pan by half the view.
@@ -100,6 +103,32 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Where this paint's bits and strips lie; the steps of paintEvent() share it.
+    struct PaintLayout {
+        QRectF plot;
+        int bits = 0;
+        double bitTime = 0;  // µs
+        double bitWidth = 0; // px
+        int firstBit = 0;    // the first bit in view
+        int lastBit = 0;     // after the last bit in view
+        double z = 1;        // the zoom
+        double fieldTop = 0; // the field strip's top
+        double bitTop = 0;   // the bit strip's top
+        double division = 0; // a vertical division, px
+        double timeStep = 0; // µs a time division
+        int timeDecimals = 0;
+    };
+    PaintLayout paintLayout() const;
+    void paintStrips(QPainter& painter, const PaintLayout& l) const;
+    void paintStuffAndBitLines(QPainter& painter, const PaintLayout& l) const;
+    void paintGrid(QPainter& painter, const PaintLayout& l) const;
+    void paintVoltLabels(QPainter& painter, const PaintLayout& l) const;
+    void paintTraces(QPainter& painter, const PaintLayout& l) const;
+    void paintChannelNames(QPainter& painter, const PaintLayout& l) const;
+    void paintCursorAndFocus(QPainter& painter, const PaintLayout& l) const;
+    double wireY(const PaintLayout& l, double volts) const;
+    double differenceY(const PaintLayout& l, double volts) const;
+
     void cursorChanged();
     void bringCursorIntoView();
     double levelVolts(int bit, bool highWire) const;
@@ -110,7 +139,7 @@ private:
     Trace m_trace;
     TraceMask m_mask;
     VoltScale m_wireScale;
-    VoltScale m_differenceScale{-1, 1};
+    VoltScale m_differenceScale{-1, 1}; // what an empty trace's levels give
     int m_bitRate = 500000;
     double m_start = 0;
     double m_span = 1;

@@ -27,6 +27,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "ui/trace/tracepalette.h"
 #include "ui/trace/traceview.h"
 
 #include <algorithm>
@@ -35,11 +36,7 @@ namespace ui {
 
 namespace {
 
-QString microseconds(double v)
-{
-    const QLocale french(QLocale::French);
-    return french.toString(v, 'f', v == std::floor(v) ? 0 : 1);
-}
+QString microseconds(double v) { return QLocale().toString(v, 'f', v == std::floor(v) ? 0 : 1); }
 
 QString kilobits(int bitRate) { return TraceWindow::tr("%1 kbit/s").arg(bitRate / 1000); }
 
@@ -312,13 +309,18 @@ void TraceWindow::addSidePanel(QWidget* panel)
 void TraceWindow::updateLegend()
 {
     const Trace& trace = m_view->trace();
-    const QString stuff =
-        mask().stuffBits ? QString() : tr("<span style='color:#e07000'>■</span> bit de bourrage &nbsp;&nbsp; ");
+    const auto swatch = [](const TracePalette::Channel& channel, const QString& mark) {
+        return QStringLiteral("<span style='color:%1'>%2</span>").arg(channel.legend.name(), mark);
+    };
+    const QString line = QStringLiteral("━");
+    const QString stuff = mask().stuffBits
+        ? QString()
+        : tr("%1 bit de bourrage &nbsp;&nbsp; ").arg(swatch(TracePalette::stuff, QStringLiteral("■")));
     m_legend->setText(stuff
-                      + tr("<span style='color:#b89a00'>━</span> %1 &nbsp;&nbsp; "
-                           "<span style='color:#1b9cc4'>━</span> %2 &nbsp;&nbsp; "
-                           "<span style='color:#c050b8'>━</span> %1 − %2 (différence)")
-                            .arg(trace.wireNames[0].toHtmlEscaped(), trace.wireNames[1].toHtmlEscaped()));
+                      + tr("%3 %1 &nbsp;&nbsp; %4 %2 &nbsp;&nbsp; %5 %1 − %2 (différence)")
+                            .arg(trace.wireNames[0].toHtmlEscaped(), trace.wireNames[1].toHtmlEscaped(),
+                                 swatch(TracePalette::highWire, line), swatch(TracePalette::lowWire, line),
+                                 swatch(TracePalette::difference, line)));
 }
 
 void TraceWindow::setTrace(const Trace& trace, const QString& heading)
@@ -372,7 +374,7 @@ QString TraceWindow::countsText() const
     const int after = int(t.bits.size()) - frame;
     QString text = tr("%1 bits dans la trame, dont %2 bits de bourrage")
                        .arg(m.counts ? hidden : QString::number(frame))
-                       .arg(m.counts || m.stuffBits ? hidden : QString::number(t.stuffCount()));
+                       .arg(m.counts || m.stuffBits ? hidden : QString::number(t.stuffCount));
     if (after > 0)
         text += tr(", + %1 bits d'intertrame").arg(after);
     text += tr(" ; durée de la trame %1 µs à %2 (un bit : %3 µs)")

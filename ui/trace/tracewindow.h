@@ -58,8 +58,9 @@ public:
     int bitRate() const;
     void setBitRate(int bitsPerSecond);
 
-    // "101 bits dans la trame, dont 9 bits de bourrage, + 3 bits d'intertrame ; durée 202 µs à 500 kbit/s";
-    // for the bits of several tries (Trace::attempts), their count and duration.
+    // "101 bits dans la trame, dont 9 bits de bourrage, + 3 bits d'intertrame ; durée de la trame
+    // 202 µs à 500 kbit/s (un bit : 2 µs)"; for the bits of several tries (Trace::attempts), their
+    // count and duration.
     QString countsText() const;
     // What "Copier" puts on the clipboard.
     QString copyText() const;
