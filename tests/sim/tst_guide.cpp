@@ -33,7 +33,7 @@ struct SensorReading {
 SensorReading sensor(double dialDegrees)
 {
     const sim::SensorFrame f = sim::sensorFrame(float(dialDegrees));
-    return {f.angle, q(f.angleText), sim::steeringAngleWord(f.angle), q(f.dataText),
+    return {f.angle, q(f.angleText), sim::steeringAngleWord(f.angle), q(sim::hexText(f.data)),
             sim::sensorCanFrame(float(dialDegrees)).identifier};
 }
 
@@ -51,7 +51,7 @@ struct LightingReading {
 LightingReading lighting(int position)
 {
     const sim::LightingRow& row = sim::lightingRows[std::size_t(position)];
-    LightingReading r{q(row.stateName), {}, q(row.completeFrame), q(row.simplifiedFrame), {}, 0};
+    LightingReading r{q(row.stateName), {}, q(sim::hexText(row.data)), q(row.simplifiedFrame), {}, 0};
     if (row.lampeLit)
         r.lampsLit << QStringLiteral("veilleuse");
     if (row.lampecroisementLit)
@@ -131,7 +131,8 @@ BusReading sensorOnBus(double dialDegrees)
     return r;
 }
 
-double microseconds(int bits, int bitRate) { return sim::durationMicroseconds(bits, bitRate); }
+// The bus window's time axis: one bit lasts a second divided by the bit rate.
+double microseconds(int bits, int bitRate) { return bits * 1e6 / bitRate; }
 
 } // namespace program
 
