@@ -2,6 +2,7 @@
 # -DCLANG_FORMAT=<clang-format> -P check-planted.cmake): it must fail and report exactly the
 # lines marked "// misformatted", each once; a false alarm or a miss fails.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../common/compare-planted.cmake)
 if(NOT PLANTED_DIR OR NOT CHECK OR NOT CLANG_FORMAT)
   message(FATAL_ERROR "usage: cmake -DPLANTED_DIR=<dir> -DCHECK=<check-format.cmake> -DCLANG_FORMAT=<clang-format> -P check-planted.cmake")
 endif()
@@ -34,21 +35,5 @@ endif()
 string(REGEX MATCHALL "(^|\n)[^\n:]+:[0-9]+: not formatted" reported "${output}")
 list(TRANSFORM reported REPLACE "^\n?([^\n]+): not formatted$" "\\1")
 
-set(missed ${expected})
-set(false_alarms "")
-foreach(line IN LISTS reported)
-  list(FIND missed "${line}" at)
-  if(at EQUAL -1)
-    list(APPEND false_alarms "${line}")
-  else()
-    list(REMOVE_AT missed ${at})
-  endif()
-endforeach()
-if(missed OR false_alarms)
-  list(JOIN missed " " missed_text)
-  list(JOIN false_alarms " " false_alarm_text)
-  message(FATAL_ERROR "the format check's report differs from the planted lines\n"
-                      "missed: ${missed_text}\nreported but not planted (or twice): ${false_alarm_text}\n"
-                      "its output:\n${output}")
-endif()
+compare_planted("format check" expected reported "${output}")
 message("format check: the ${expected_count} planted mis-formatted lines are reported, each once, and nothing else")

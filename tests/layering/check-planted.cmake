@@ -4,6 +4,7 @@
 # false alarm and a miss fail together as well as apart. Every planted include carries one of the
 # two marks, so that a mark mistyped cannot pass for "kept".
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../common/compare-planted.cmake)
 if(NOT PLANTED_DIR OR NOT CHECK)
   message(FATAL_ERROR "usage: cmake -DPLANTED_DIR=<dir> -DCHECK=<check-layering.cmake> -P check-planted.cmake")
 endif()
@@ -42,20 +43,5 @@ endif()
 string(REGEX MATCHALL "(^|\n)[^\n:]+: #include [<\"][^>\"\n]+[>\"]" reported "${output}")
 list(TRANSFORM reported STRIP)
 
-set(missed ${expected})
-foreach(line IN LISTS reported)
-  list(FIND missed "${line}" at)
-  if(at EQUAL -1)
-    list(APPEND false_alarms "${line}")
-  else()
-    list(REMOVE_AT missed ${at})
-  endif()
-endforeach()
-if(missed OR false_alarms)
-  list(JOIN missed "\n  " missed_text)
-  list(JOIN false_alarms "\n  " false_alarm_text)
-  message(FATAL_ERROR "the layering check's report differs from the planted includes\n"
-                      "missed:\n  ${missed_text}\nreported but not planted (or twice):\n  ${false_alarm_text}\n"
-                      "its output:\n${output}")
-endif()
+compare_planted("layering check" expected reported "${output}")
 message("layering check: the ${expected_count} planted includes that break a rule are reported, each once, and nothing else")
