@@ -4,7 +4,8 @@
 #   cmake -DSOURCE_DIR=<root> -DCLANG_FORMAT=<clang-format> [-DEXCLUDE=<regex of paths>] -P check-format.cmake
 #
 # Fails with one line per line that clang-format would change ("<file>:<line>: ..."), and the
-# command that formats them. Outside a git work tree, every C++ file under SOURCE_DIR is checked.
+# command that formats them. Outside a git work tree, or where git lists nothing, every C++ file
+# under SOURCE_DIR is checked.
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR OR NOT CLANG_FORMAT)
   message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=<root> -DCLANG_FORMAT=<clang-format> [-DEXCLUDE=<regex>] -P check-format.cmake")
@@ -17,7 +18,9 @@ if(GIT_PROGRAM)
   execute_process(COMMAND ${GIT_PROGRAM} ls-files --cached --others --exclude-standard
     WORKING_DIRECTORY ${SOURCE_DIR} RESULT_VARIABLE listed OUTPUT_VARIABLE files ERROR_QUIET)
 endif()
-if(listed EQUAL 0)
+# A folder that git ignores (a scratch folder in the build tree) lists nothing: every file of it
+# is checked, as outside a work tree.
+if(listed EQUAL 0 AND NOT files STREQUAL "")
   string(REPLACE "\n" ";" files "${files}")
 else()
   file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
