@@ -27,10 +27,28 @@ else()
   set(GUI_TEST_PLATFORM "QT_QPA_PLATFORM=xcb")
 endif()
 
+# Qt's core, GUI, widget and OpenGL headers are most of what a test's compiler reads: they are
+# read once, into one precompiled header (CMake's) that every test shares. A precompiled header
+# serves only compilations that define every macro it was made with, the same way: it is made
+# with Qt Core's alone (the macros each Qt module defines for its users are read by none of these
+# headers) and the other modules' headers found through their folders. Qt Test's own headers stay
+# out of it: they read macros that differ from one test to the next (QT_TESTCASE_SOURCEDIR).
+# CMake's own -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds the tests without it.
+function(add_tests_precompiled_header)
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/tests_pch.cpp "// The tests' precompiled header is built with this unit.\n")
+  add_library(tests_pch STATIC ${CMAKE_CURRENT_BINARY_DIR}/tests_pch.cpp)
+  target_link_libraries(tests_pch PRIVATE Qt6::Core compiler_warnings)
+  foreach(module Gui Widgets OpenGL OpenGLWidgets)
+    target_include_directories(tests_pch SYSTEM PRIVATE $<TARGET_PROPERTY:Qt6::${module},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
+  target_precompile_headers(tests_pch PRIVATE <QtCore> <QtGui> <QtWidgets> <QtOpenGL> <QtOpenGLWidgets>)
+endfunction()
+
 function(add_qt_test name)
   cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS} compiler_warnings)
+  target_precompile_headers(${name} REUSE_FROM tests_pch)
   # Tests include their shared helpers as "tests/common/..."
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   add_test(NAME ${name} COMMAND ${name})
