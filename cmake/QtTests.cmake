@@ -41,7 +41,7 @@ function(add_tests_precompiled_header)
   foreach(module Gui Widgets OpenGL OpenGLWidgets)
     target_include_directories(tests_pch SYSTEM PRIVATE $<TARGET_PROPERTY:Qt6::${module},INTERFACE_INCLUDE_DIRECTORIES>)
   endforeach()
-  target_precompile_headers(tests_pch PRIVATE <QtCore> <QtGui> <QtWidgets> <QtOpenGL> <QtOpenGLWidgets>)
+  target_precompile_headers(tests_pch PRIVATE ${PROJECT_SOURCE_DIR}/tests/common/precompiled.h)
 endfunction()
 
 function(add_qt_test name)
