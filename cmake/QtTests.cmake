@@ -35,7 +35,9 @@ endif()
 # out of it: they read macros that differ from one test to the next (QT_TESTCASE_SOURCEDIR).
 # CMake's own -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds the tests without it.
 function(add_tests_precompiled_header)
-  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/tests_pch.cpp "// The tests' precompiled header is built with this unit.\n")
+  # Written only when its text changes, so that configuring again rebuilds nothing.
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/tests_pch.cpp
+       CONTENT "// The tests' precompiled header is built with this unit.\n")
   add_library(tests_pch STATIC ${CMAKE_CURRENT_BINARY_DIR}/tests_pch.cpp)
   target_link_libraries(tests_pch PRIVATE Qt6::Core compiler_warnings)
   foreach(module Gui Widgets OpenGL OpenGLWidgets)

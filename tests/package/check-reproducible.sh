@@ -26,17 +26,18 @@ commit=$(git -C "$source" stash create 2>/dev/null || true)
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$source" log -1 --format=%ct)}
 export SOURCE_DATE_EPOCH
 
-single_deb() {
-  set -- "$1"/*.deb
+# package <build tree> <name>: the tree's .deb, made by CPack in $work/<name>, logged to
+# $work/<name>.log.
+package() {
+  mkdir "$work/$2"
+  cpack --config "$1/CPackConfig.cmake" -B "$work/$2" >>"$work/$2.log" 2>&1 \
+    || { tail -n 50 "$work/$2.log" >&2; exit 1; }
+  set -- "$work/$2"/*.deb
   [ "$#" -eq 1 ] && [ -f "$1" ] || { echo "FAIL: no single .deb in $(dirname "$1")" >&2; exit 1; }
   echo "$1"
 }
 
-# This tree's package.
-mkdir "$work/here"
-cpack --config "$build/CPackConfig.cmake" -B "$work/here" >"$work/here.log" 2>&1 \
-  || { tail -n 50 "$work/here.log" >&2; exit 1; }
-first=$(single_deb "$work/here")
+first=$(package "$build" here)
 
 # The clone's, configured as this tree is.
 setting() {
@@ -59,10 +60,7 @@ cmake -S "$clone" -B "$clone/$place" -G Ninja \
   || { cat "$work/clone.log" >&2; exit 1; }
 cmake --build "$clone/$place" --target simulateur packaging_docs >>"$work/clone.log" 2>&1 \
   || { tail -n 50 "$work/clone.log" >&2; exit 1; }
-mkdir "$work/clone"
-cpack --config "$clone/$place/CPackConfig.cmake" -B "$work/clone" >>"$work/clone.log" 2>&1 \
-  || { tail -n 50 "$work/clone.log" >&2; exit 1; }
-second=$(single_deb "$work/clone")
+second=$(package "$clone/$place" clone)
 
 if cmp -s "$first" "$second"; then
   echo "$(basename "$first"): the same $(wc -c <"$first") bytes from this tree and from a clone elsewhere ($(date -u -d "@$SOURCE_DATE_EPOCH" +%FT%TZ))"
