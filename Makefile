@@ -12,7 +12,7 @@ CMAKE_FLAGS ?=
 # meet the reset and fail to open the display.
 XVFB = xvfb-run -a -s "-screen 0 1920x1200x24 -noreset"
 
-.PHONY: all deps configure build run test test-sanitize package bench clean windows test-windows release
+.PHONY: all deps configure build run test sanitized test-sanitize package bench clean windows test-windows release
 
 all: build
 
@@ -57,8 +57,10 @@ $(SANITIZE_BUILD)/build.ninja:
 	@scripts/install-deps
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DSANITIZE=ON $(CMAKE_FLAGS)
 
-test-sanitize: deps $(SANITIZE_BUILD)/build.ninja
+sanitized: deps $(SANITIZE_BUILD)/build.ninja
 	cmake --build $(SANITIZE_BUILD)
+
+test-sanitize: sanitized
 	@if [ -n "$$DISPLAY" ]; then \
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure; \
 	else \
