@@ -61,12 +61,14 @@ struct Sample {
     int scenes = 0;
 };
 
-// The frames of `widget` over `seconds` of the real event loop; `drawings` counts scene drawings.
+// The frames that `sender` tells of with `frame` over `seconds` of the real event loop;
+// `drawings` counts scene drawings.
+template <typename Sender, typename Signal>
 Sample measure(
-    QOpenGLWidget* widget, int seconds, const std::function<int()>& drawings = [] { return 0; })
+    Sender* sender, Signal frame, int seconds, const std::function<int()>& drawings = [] { return 0; })
 {
     int frames = 0;
-    const auto connection = QObject::connect(widget, &QOpenGLWidget::frameSwapped, [&] { ++frames; });
+    const auto connection = QObject::connect(sender, frame, [&] { ++frames; });
     const int drawn = drawings();
     QElapsedTimer wall;
     wall.start();
@@ -85,7 +87,7 @@ Sample measure(
 
 Sample measure(TForm2& form, int seconds)
 {
-    return measure(form.glWidget(), seconds, [&] { return form.sceneDrawings(); });
+    return measure(&form, &ui::Form3D::frameShown, seconds, [&] { return form.sceneDrawings(); });
 }
 
 void print(const char* name, const Sample& s, int seconds)
@@ -138,7 +140,7 @@ int main(int argc, char** argv)
     }
     print("caret at rest in hexa", measure(form, seconds), seconds);
 
-    const QSize size = form.glWidget()->size();
+    const QSize size = form.viewport()->size();
     form.hide();
     QOpenGLWidget bare;
     bare.setFormat(ui::Form3D::surfaceFormat());
@@ -153,6 +155,6 @@ int main(int argc, char** argv)
     QTimer blink;
     QObject::connect(&blink, &QTimer::timeout, &bare, qOverload<>(&QWidget::update));
     blink.start(std::max(100, flashTime / 2));
-    print("bare OpenGL widget, same rate", measure(&bare, seconds), seconds);
+    print("bare OpenGL widget, same rate", measure(&bare, &QOpenGLWidget::frameSwapped, seconds), seconds);
     return 0;
 }

@@ -12,7 +12,6 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
-#include <QOpenGLWidget>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -85,7 +84,7 @@ void BenchScene::frameOnScreen()
     view.resize(1024, 527);
     view.setSceneRoot(withScene ? design.root.get() : nullptr);
     QVERIFY(!scenefixture::grabFrame(view).isNull());
-    QSignalSpy swapped(view.glWidget(), &QOpenGLWidget::frameSwapped);
+    QSignalSpy swapped(&view, &ui::Form3D::frameShown);
     QBENCHMARK
     {
         view.viewport()->update();

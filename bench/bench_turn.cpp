@@ -43,7 +43,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGraphicsProxyWidget>
-#include <QOpenGLWidget>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
@@ -103,7 +102,7 @@ struct Window {
     // Waits for a frame showing the current state.
     bool drawn()
     {
-        QSignalSpy swapped(form->glWidget(), &QOpenGLWidget::frameSwapped);
+        QSignalSpy swapped(form.get(), &ui::Form3D::frameShown);
         form->viewport()->update();
         return swapped.wait(5000);
     }
@@ -165,7 +164,7 @@ Run measure(Window& w, const std::function<void()>& begin)
     QList<qint64> swaps;
     PaintWatch paints(w.form->viewport(), clock);
     const auto connection =
-        QObject::connect(w.form->glWidget(), &QOpenGLWidget::frameSwapped, [&] { swaps << clock.nsecsElapsed(); });
+        QObject::connect(w.form.get(), &ui::Form3D::frameShown, [&] { swaps << clock.nsecsElapsed(); });
     const int drawings = w.form->sceneDrawings();
     const int reads = w.time.clock.runningCount() > 0 ? w.time.reads : w.time.reads + 1; // the start reads once
 

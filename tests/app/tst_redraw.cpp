@@ -8,7 +8,6 @@
 
 #include <QGraphicsItem>
 #include <QGraphicsScene>
-#include <QOpenGLWidget>
 #include <QSignalSpy>
 
 #include "tests/common/imagecompare.h"
@@ -36,7 +35,7 @@ QImage fullRedraw(WindowFixture& f)
 // What the screen shows once the view has drawn a frame after the changes so far.
 QImage afterNextFrame(WindowFixture& f)
 {
-    QSignalSpy swapped(f.form->glWidget(), &QOpenGLWidget::frameSwapped);
+    QSignalSpy swapped(f.form.get(), &ui::Form3D::frameShown);
     f.form->viewport()->update();
     (void)swapped.wait(2000);
     return f.screen();
@@ -145,7 +144,7 @@ void TestRedraw::turnHeldHalfway()
     QVERIFY(f.show());
     f.click(f.centreOf(Widget::choixeclairage));
     for (int i = 0; i < 20; ++i) {
-        QSignalSpy swapped(f.form->glWidget(), &QOpenGLWidget::frameSwapped);
+        QSignalSpy swapped(f.form.get(), &ui::Form3D::frameShown);
         f.advance(20);
         QVERIFY(swapped.wait(5000));
     }

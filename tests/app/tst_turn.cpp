@@ -8,7 +8,6 @@
 #include <QtTest>
 
 #include <QGraphicsScene>
-#include <QOpenGLWidget>
 
 #include <cmath>
 
@@ -113,7 +112,7 @@ void TestTurn::runTurn(WindowFixture& f, float x0, float x1, float y0, float y1)
 
 QImage TestTurn::drawnScreen(WindowFixture& f)
 {
-    QSignalSpy swapped(f.form->glWidget(), &QOpenGLWidget::frameSwapped);
+    QSignalSpy swapped(f.form.get(), &ui::Form3D::frameShown);
     f.viewport()->update();
     if (!swapped.wait(5000))
         return {};
@@ -336,7 +335,7 @@ void TestTurn::caretBlinksDoNotDrawTheScene()
     QVERIFY(!drawnScreen(f).isNull());
 
     const auto blinks = [&](int count) {
-        QSignalSpy swapped(f.form->glWidget(), &QOpenGLWidget::frameSwapped);
+        QSignalSpy swapped(f.form.get(), &ui::Form3D::frameShown);
         for (int i = 0; i < count; ++i) {
             if (!swapped.wait(2000))
                 return false;

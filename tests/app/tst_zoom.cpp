@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QOpenGLWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -70,7 +69,7 @@ QPoint seenCentre(const WindowFixture& f, const QWidget* button)
 
 QImage drawnScreen(WindowFixture& f)
 {
-    QSignalSpy swapped(f.form->glWidget(), &QOpenGLWidget::frameSwapped);
+    QSignalSpy swapped(f.form.get(), &ui::Form3D::frameShown);
     f.viewport()->update();
     if (!swapped.wait(5000))
         return {};

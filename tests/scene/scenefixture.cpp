@@ -4,7 +4,6 @@
 #include "ui/form/form3d.h"
 
 #include <QGuiApplication>
-#include <QOpenGLWidget>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -93,7 +92,7 @@ QImage grabFrame(ui::Form3D& view)
         if (!QTest::qWaitForWindowExposed(&view))
             return {};
     }
-    QSignalSpy swapped(view.glWidget(), &QOpenGLWidget::frameSwapped);
+    QSignalSpy swapped(&view, &ui::Form3D::frameShown);
     view.viewport()->update();
     if (!swapped.wait(10000))
         return {};

@@ -11,8 +11,6 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSimpleTextItem>
 #include <QMouseEvent>
-#include <QOpenGLContext>
-#include <QOpenGLWidget>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QScreen>
@@ -117,7 +115,7 @@ private slots:
     void changesRedrawTheView();
     void itemsAreDrawnOverTheScene();
     void pointerGoesToItemsOrPassesThrough();
-    void sceneDrawnAgainAfterItsContextIsLost();
+    void sceneShownAgainInAnotherWindow();
 
 private:
     QVector3D project(const QVector3D& world) const { return m_view->camera().project(world, QSizeF(kClient)); }
@@ -338,7 +336,7 @@ void TestView::shapeWithoutMaterialIsRed()
 void TestView::changesRedrawTheView()
 {
     scenefixture::grabFrame(*m_view);
-    QSignalSpy swapped(m_view->glWidget(), &QOpenGLWidget::frameSwapped);
+    QSignalSpy swapped(m_view.get(), &ui::Form3D::frameShown);
     m_design->axe->setRotationAngle(Axis::Y, 180); // no explicit update: the scene asks for it
     QVERIFY(swapped.wait(10000));
     swapped.clear();
@@ -403,19 +401,15 @@ void TestView::pointerGoesToItemsOrPassesThrough()
     QCOMPARE(window.presses, 2);
 }
 
-// Moved into another window, the view loses its OpenGL context (Qt destroys it with the old
-// window's surface) and gets a new one: the scene, with its picture, meshes and multisampled
-// image, is drawn again in it as before; and again once the view is a window of its own again.
-void TestView::sceneDrawnAgainAfterItsContextIsLost()
+// Moved into another window, the view shows the scene, with its picture, meshes and samples, in
+// that window's picture as before; and again once the view is a window of its own again.
+void TestView::sceneShownAgainInAnotherWindow()
 {
     m_design->lampe->setModelMaterial(&m_design->lampeallume);
     const QImage before = scenefixture::grabFrame(*m_view);
     QCOMPARE(before.size(), kClient);
     const imagecompare::Tolerance tolerance = imagecompare::antialiased(before.size());
 
-    QPointer<QOpenGLContext> first = m_view->glWidget()->context();
-    QVERIFY(first);
-    QSignalSpy lost(first.data(), &QOpenGLContext::aboutToBeDestroyed);
     {
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
@@ -427,12 +421,10 @@ void TestView::sceneDrawnAgainAfterItsContextIsLost()
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_COMPARE(m_view->viewport()->size(), kClient);
-        QSignalSpy swapped(m_view->glWidget(), &QOpenGLWidget::frameSwapped);
+        QSignalSpy swapped(m_view.get(), &ui::Form3D::frameShown);
         m_view->viewport()->update();
         QVERIFY(swapped.wait(10000));
         QCoreApplication::processEvents();
-        QCOMPARE(lost.size(), 1);
-        QVERIFY(m_view->glWidget()->context());
         const imagecompare::Difference d =
             imagecompare::compare(window.screen()->grabWindow(window.winId()).toImage(), before);
         QVERIFY2(d.within(tolerance), qPrintable("in another window: " + d.describe()));

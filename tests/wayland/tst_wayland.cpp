@@ -1,13 +1,10 @@
-// The real window on a Wayland compositor (run by weston-session): Qt's Wayland platform, an
-// OpenGL context on the window's own surface, the 3D view drawn, a drag of the steering dial
-// that changes the frame and the wheel, and the bottom band's turn when the mock-up changes.
-// Wayland gives clients no screenshots, so the pictures are read from the view's framebuffer.
+// The real window on a Wayland compositor (run by weston-session): Qt's Wayland platform, the 3D
+// scene drawn by OpenGL on Wayland's display, a drag of the steering dial that changes the frame
+// and the wheel, and the bottom band's turn when the mock-up changes. Wayland gives clients no
+// screenshots, so the pictures are the view's own, drawn again into an image.
 
 #include <QtTest>
 
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
-#include <QOpenGLWidget>
 #include <QSignalSpy>
 
 #include "tests/app/windowfixture.h"
@@ -24,10 +21,10 @@ int distance(QRgb a, QRgb b)
 // The view's last frame, once it has drawn the changes so far.
 QImage frame(WindowFixture& f)
 {
-    QSignalSpy swapped(f.form->glWidget(), &QOpenGLWidget::frameSwapped);
+    QSignalSpy swapped(f.form.get(), &ui::Form3D::frameShown);
     f.form->viewport()->update();
     (void)swapped.wait(5000);
-    return f.form->glWidget()->grabFramebuffer();
+    return f.form->viewport()->grab().toImage();
 }
 
 int differingPixels(const QImage& a, const QImage& b, const QRect& area)
@@ -57,14 +54,11 @@ void TestWayland::nativeOnWayland()
     f.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
 
-    // The 3D view's context, current on the window's surface.
+    // The scene drawn by OpenGL on Wayland's own display connection.
     QImage start = frame(f);
-    QOpenGLContext* context = f.form->glWidget()->context();
-    QVERIFY(context && context->isValid());
-    f.form->glWidget()->makeCurrent();
-    qInfo("OpenGL: %s, %s", reinterpret_cast<const char*>(context->functions()->glGetString(GL_VERSION)),
-          reinterpret_cast<const char*>(context->functions()->glGetString(GL_RENDERER)));
-    f.form->glWidget()->doneCurrent();
+    QVERIFY(f.form->sceneDrawings() > 0);
+    QVERIFY(!f.form->openGlDescription().isEmpty());
+    qInfo("OpenGL: %s", qPrintable(f.form->openGlDescription()));
     QCOMPARE(start.size(), f.viewport()->size() * f.form->devicePixelRatioF());
 
     // Drawn: the top band's picture, the white view, the wheel's tan hub in the middle.

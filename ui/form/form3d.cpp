@@ -4,16 +4,15 @@
 #include "ui/form/windowsizelimit.h"
 #include "ui/scene/glrenderer.h"
 #include "ui/scene/node.h"
+#include "ui/scene/sceneworker.h"
 
+#include <QBackingStore>
+#include <QCoreApplication>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
-#include <QOpenGLContext>
-#include <QOpenGLExtraFunctions>
-#include <QOpenGLFramebufferObject>
-#include <QOpenGLFunctions>
-#include <QOpenGLWidget>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSurfaceFormat>
@@ -25,18 +24,14 @@ namespace ui {
 
 Form3D::Form3D(QWidget* parent)
     : QGraphicsView(parent)
-    , m_renderer(std::make_unique<GlRenderer>())
+    , m_worker(new SceneWorker(surfaceFormat(), sceneSamples, this))
 {
-    m_gl = new QOpenGLWidget;
-    m_gl->setFormat(surfaceFormat());
-    // The framebuffer keeps the last frame, so a frame in which only the 2D items changed
-    // copies the scene's image only where items lie (see drawScene).
-    m_gl->setUpdateBehavior(QOpenGLWidget::PartialUpdate);
-    setViewport(m_gl);
-    // The scene covers every pixel of the view, and the framebuffer must keep what it showed:
-    // no fill with the palette's colour before each frame.
-    m_gl->setAutoFillBackground(false);
-    m_gl->setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(m_worker, &SceneWorker::drawn, this,
+            [this](const QImage& image, quint64, bool multisampled) { sceneDrawn(image, multisampled); });
+    // The picture covers every pixel of the viewport, and the window keeps what it showed: no
+    // fill with the palette's colour before each frame (see drawBackground).
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 
     m_scene = new QGraphicsScene(this);
     // A press that reaches no focusable widget (the 3D view, a band's background, a dial) keeps
@@ -55,9 +50,14 @@ Form3D::Form3D(QWidget* parent)
 
     m_stillAgain.setSingleShot(true);
     m_stillAgain.setInterval(stillAfterMs);
-    connect(&m_stillAgain, &QTimer::timeout, m_gl, qOverload<>(&QWidget::update));
+    connect(&m_stillAgain, &QTimer::timeout, this, [this] {
+        if (m_imageInMotion) {
+            m_drawAgain = true;
+            viewport()->update();
+        }
+    });
 
-    m_sizeLimit = new WindowSizeLimit(this, m_gl);
+    m_sizeLimit = new WindowSizeLimit(this, viewport());
     m_tabCycle.takeTabKeysOf(this);
     new FocusReturn(this, &m_tabCycle);
 }
@@ -65,12 +65,8 @@ Form3D::Form3D(QWidget* parent)
 QSurfaceFormat Form3D::surfaceFormat()
 {
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-    // One sample: a multisampled viewport would resolve the whole window at every frame, even
-    // one in which only a caret blinked. The 3D scene is multisampled in a framebuffer of its
-    // own (see drawScene).
     format.setSamples(0);
     format.setDepthBufferSize(24);
-    format.setStencilBufferSize(8); // QPainter clips complex paths with the stencil
     return format;
 }
 
@@ -144,9 +140,6 @@ Form3D::~Form3D()
 {
     if (m_root)
         m_root->setChangeCallback({});
-    // The viewport and its context die after this body; release while both still exist.
-    QObject::disconnect(m_contextConnection);
-    releaseGl();
 }
 
 void Form3D::setSceneRoot(Node* root)
@@ -163,88 +156,145 @@ void Form3D::setSceneRoot(Node* root)
     viewport()->update();
 }
 
-QRgb Form3D::backgroundColor() const { return m_renderer->backgroundColor(); }
+QRgb Form3D::backgroundColor() const { return GlRenderer().backgroundColor(); }
+
+QString Form3D::openGlDescription() const { return m_worker->openGlDescription(); }
 
 void Form3D::setSceneCaching(bool on)
 {
     m_sceneCaching = on;
-    m_sceneCache.invalidate();
+    m_drawAgain = true;
     viewport()->update();
+}
+
+QSize Form3D::viewportPixels() const { return viewport()->size() * viewport()->devicePixelRatio(); }
+
+void Form3D::showEvent(QShowEvent* event)
+{
+    QGraphicsView::showEvent(event);
+    // Frames are asked of the top-level window, which may change while the view is hidden.
+    if (window() != m_filteredWindow) {
+        if (m_filteredWindow)
+            m_filteredWindow->removeEventFilter(this);
+        m_filteredWindow = window();
+        m_filteredWindow->installEventFilter(this);
+        connect(m_filteredWindow, &QObject::destroyed, this, [this, w = m_filteredWindow] {
+            if (m_filteredWindow == w)
+                m_filteredWindow = nullptr;
+        });
+    }
+}
+
+bool Form3D::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_filteredWindow && event->type() == QEvent::UpdateRequest && isVisible() && frameMustWait()) {
+        // Asked again once the drawing comes (see sceneDrawn); the window's pending changes stay
+        // marked and are all drawn then.
+        m_frameHeld = true;
+        return true;
+    }
+    return QGraphicsView::eventFilter(watched, event);
+}
+
+bool Form3D::frameMustWait()
+{
+    const QSize pixels = viewportPixels();
+    const QMatrix4x4 view = m_camera.viewMatrix();
+    const bool changed = m_sceneChanged || pixels != m_askedPixels || view != m_askedView;
+    const bool stale = changed || m_drawAgain || (!m_sceneCaching && m_imageShown);
+    if (!stale)
+        m_changedLastAsked = false;
+    if (stale && !m_worker->busy() && !pixels.isEmpty()) {
+        // A scene that changed in this frame and in the one before is in motion: drawn with one
+        // sample. A still scene has them all.
+        const bool moving = changed && m_changedLastAsked && m_moving && m_moving();
+        m_changedLastAsked = changed;
+        m_sceneChanged = false;
+        m_drawAgain = false;
+        m_askedPixels = pixels;
+        m_askedView = view;
+        m_stillAgain.stop();
+        m_worker->draw(DrawList::of(m_root, m_camera), pixels, !moving);
+    }
+    // A frame with a new drawing to show goes ahead even while the next one is being made.
+    return m_worker->busy() && m_imageShown;
+}
+
+void Form3D::sceneDrawn(const QImage& image, bool multisampled)
+{
+    m_image = image;
+    m_image.setDevicePixelRatio(viewport()->devicePixelRatio());
+    m_imageInMotion = !multisampled;
+    m_imageShown = false;
+    ++m_sceneDrawings;
+    m_drawingsInMotion += m_imageInMotion;
+    // Never left at rest with one sample: drawn again with every sample, even if nothing else
+    // asks for a frame.
+    if (m_imageInMotion && !m_worker->busy())
+        m_stillAgain.start();
+    // The viewport is marked for the image (a paint of the window in between may have left
+    // nothing marked), and a frame held for it is asked again.
+    viewport()->update();
+    if (m_frameHeld) {
+        m_frameHeld = false;
+        if (m_filteredWindow)
+            QCoreApplication::postEvent(m_filteredWindow, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    }
+}
+
+void Form3D::paintEvent(QPaintEvent* event)
+{
+    m_painting = true;
+    QGraphicsView::paintEvent(event);
+    m_painting = false;
+    QMetaObject::invokeMethod(this, &Form3D::frameShown, Qt::QueuedConnection);
 }
 
 void Form3D::drawBackground(QPainter* painter, const QRectF& rect)
 {
-    QPaintEngine* engine = painter->paintEngine();
-    if (!engine || engine->type() != QPaintEngine::OpenGL2) {
-        painter->fillRect(rect, QColor::fromRgba(m_renderer->backgroundColor()));
-        return;
+    Q_UNUSED(rect);
+    const QSize pixels = viewportPixels();
+    const qreal ratio = viewport()->devicePixelRatio();
+    // Painted in the viewport's device pixels, whatever the zoom.
+    painter->save();
+    painter->resetTransform();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const QRect whole(QPoint(0, 0), pixels);
+    const auto logical = [ratio](const QRect& area) {
+        return QRectF(QPointF(area.topLeft()) / ratio, QSizeF(area.size()) / ratio);
+    };
+    const QColor background = QColor::fromRgba(backgroundColor());
+    // Drawn into something else than the window's picture (a grab): whole, and nothing noted.
+    QBackingStore* store = window()->backingStore();
+    const bool intoWindow = m_painting && store && painter->paintEngine()
+        && painter->paintEngine()->paintDevice() == store->paintDevice();
+    const QList<QRect> items = itemPixels(pixels);
+    QRegion area(whole);
+    if (intoWindow && m_imageShown && m_pictureHoldsImage && m_sceneCaching) {
+        // The image shown last frame: the window still holds it but where items lie or lay.
+        area = QRegion();
+        for (const QRect& item : m_lastItems + items)
+            area += item;
     }
-    painter->beginNativePainting();
-    if (!m_renderer->isInitialized()) {
-        m_renderer->initialize();
-        // A context may be replaced (for instance when the view moves to another window).
-        QObject::disconnect(m_contextConnection);
-        m_contextConnection = connect(QOpenGLContext::currentContext(), &QOpenGLContext::aboutToBeDestroyed, this,
-                                      &Form3D::releaseGl, Qt::DirectConnection);
-    }
-    drawScene(viewport()->size() * viewport()->devicePixelRatio());
-    QOpenGLContext::currentContext()->functions()->glBindFramebuffer(GL_FRAMEBUFFER, m_gl->defaultFramebufferObject());
-    painter->endNativePainting();
-}
-
-void Form3D::drawScene(const QSize& pixels)
-{
-    const GLuint target = m_gl->defaultFramebufferObject();
-    const bool changed = m_sceneChanged;
-    m_sceneChanged = false;
-    const bool moving = changed && m_changedLastFrame && m_moving && m_moving();
-    m_changedLastFrame = changed;
-    m_stillAgain.stop();
-    if (m_sceneCache.copyScene(target, pixels, m_camera.viewMatrix(), changed, itemPixels(pixels), m_sceneCaching))
-        return;
-    renderScene(pixels, target, !moving);
-    ++m_sceneDrawings;
-    m_drawingsInMotion += moving;
-    m_shownInMotion = moving;
-    m_sceneCache.sceneDrawn(target);
-    if (moving) {
-        // Never copied at rest: the next frame in which the scene does not change draws it again
-        // with every sample, and one comes even if nothing else asks for it.
-        m_sceneCache.invalidate();
-        m_stillAgain.start();
-    }
-}
-
-void Form3D::renderScene(const QSize& pixels, GLuint target, bool multisampled)
-{
-    QOpenGLExtraFunctions* gl = QOpenGLContext::currentContext()->extraFunctions();
-    if (!multisampled) {
-        gl->glBindFramebuffer(GL_FRAMEBUFFER, target);
-        m_renderer->render(m_root, m_camera, pixels);
-        return;
-    }
-    if (m_sceneSamples && m_sceneSamples->size() != pixels)
-        m_sceneSamples.reset();
-    // A size the driver could not give samples to is drawn without them rather than asked again.
-    if (!m_sceneSamples && SceneCache::canCopyFramebuffers() && !pixels.isEmpty() && pixels != m_noSamplesFor) {
-        QOpenGLFramebufferObjectFormat format;
-        format.setSamples(sceneSamples);
-        format.setAttachment(QOpenGLFramebufferObject::Depth);
-        m_sceneSamples = std::make_unique<QOpenGLFramebufferObject>(pixels, format);
-        if (!m_sceneSamples->isValid()) {
-            m_sceneSamples.reset();
-            m_noSamplesFor = pixels;
+    qint64 copied = 0;
+    for (const QRect& part : area) {
+        const QRect fromImage = part.intersected(m_image.rect());
+        if (!fromImage.isEmpty()) {
+            painter->drawImage(logical(fromImage), m_image, fromImage);
+            copied += qint64(fromImage.width()) * fromImage.height();
         }
+        // Beyond the image (a size not drawn yet), the background.
+        for (const QRect& rest : QRegion(part).subtracted(QRegion(m_image.rect())))
+            painter->fillRect(logical(rest), background);
     }
-    if (!m_sceneSamples) {
-        gl->glBindFramebuffer(GL_FRAMEBUFFER, target);
-        m_renderer->render(m_root, m_camera, pixels);
+    painter->restore();
+    if (!intoWindow)
         return;
-    }
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, m_sceneSamples->handle());
-    m_renderer->render(m_root, m_camera, pixels);
-    // The resolve.
-    SceneCache::copyPixels(m_sceneSamples->handle(), target, QRect(QPoint(0, 0), pixels), pixels.height());
+    m_copiedPixels = m_imageShown ? copied : 0;
+    m_imageShown = true;
+    m_shownInMotion = m_imageInMotion;
+    m_lastItems = items;
+    m_pictureHoldsImage = m_image.size() == pixels;
 }
 
 QList<QRect> Form3D::itemPixels(const QSize& pixels) const
@@ -267,19 +317,8 @@ QList<QRect> Form3D::itemPixels(const QSize& pixels) const
 void Form3D::resizeEvent(QResizeEvent* event)
 {
     QGraphicsView::resizeEvent(event);
+    m_pictureHoldsImage = false;
     fitSceneToViewport();
-}
-
-void Form3D::releaseGl()
-{
-    if (!m_renderer->isInitialized() || !m_gl)
-        return;
-    m_gl->makeCurrent();
-    m_renderer->cleanup();
-    m_sceneCache.release();
-    m_sceneSamples.reset();
-    m_noSamplesFor = QSize();
-    m_gl->doneCurrent();
 }
 
 } // namespace ui

@@ -1,38 +1,38 @@
 #pragma once
 
-#include "ui/form/scenecache.h"
 #include "ui/form/tabcycle.h"
 #include "ui/scene/camerarig.h"
 
 #include <QGraphicsView>
+#include <QImage>
 #include <QList>
+#include <QMatrix4x4>
 #include <QRect>
-#include <QMetaObject>
 #include <QRgb>
 #include <QSize>
 #include <QSurfaceFormat>
 #include <QTimer>
 
 #include <functional>
-#include <memory>
 
 class QGraphicsScene;
-class QOpenGLFramebufferObject;
-class QOpenGLWidget;
 
 namespace ui {
 
-class GlRenderer;
+class SceneWorker;
 class WindowSizeLimit;
 class Node;
 
-// A window area that shows a 3D scene with 2D items over it. The view's viewport is an OpenGL
-// widget (one sample, 24-bit depth); the scene, multisampled in a framebuffer of its own, is
-// drawn as the background of a graphics scene that always covers the viewport exactly, so items
-// added to graphicsScene() sit on top and take the pointer where they are; the 3D scene itself
-// takes none. The form can be zoomed: the graphics scene is then shown at the zoom times its
-// size, while the items, the scene rect and the client size stay in unscaled units, and the 3D
-// scene is drawn at the viewport's full size.
+// A window area that shows a 3D scene with 2D items over it. The scene is drawn with OpenGL,
+// multisampled, into an image on a thread of its own (see SceneWorker); the image is the
+// background of a graphics scene that always covers the view's viewport exactly, so items added
+// to graphicsScene() sit on top and take the pointer where they are; the 3D scene itself takes
+// none. The viewport is an ordinary widget: the scene's image and the items are put together in
+// one pass into the window's picture. A frame that needs the scene drawn anew waits for its
+// image, while the thread that asked stays free for its events; a frame in which only items
+// changed draws the image again only where items lie or lay. The form can be zoomed: the graphics
+// scene is then shown at the zoom times its size, while the items, the scene rect and the client
+// size stay in unscaled units, and the 3D scene is drawn at the viewport's full size.
 class Form3D : public QGraphicsView
 {
     Q_OBJECT
@@ -41,7 +41,8 @@ public:
     explicit Form3D(QWidget* parent = nullptr);
     ~Form3D() override;
 
-    // The viewport's surface: one sample, 24-bit depth, 8-bit stencil.
+    // The surface of the context that draws the scene: one sample (the samples are the scene's
+    // framebuffer's), 24-bit depth.
     static QSurfaceFormat surfaceFormat();
 
     // The largest picture, in device pixels, that the GL driver renders (see GlProbe). The
@@ -74,13 +75,15 @@ public:
     const CameraRig& camera() const { return m_camera; }
 
     QGraphicsScene* graphicsScene() const { return m_scene; }
-    QOpenGLWidget* glWidget() const { return m_gl; }
+    // The OpenGL that draws the scene ("version, renderer"), once it has drawn it.
+    QString openGlDescription() const;
 
     // The colour behind the scene: opaque white.
     QRgb backgroundColor() const;
 
-    // Whether a frame in which only the 2D items changed copies the 3D scene from an image of
-    // its last drawing instead of drawing it again (see SceneCache).
+    // Whether a frame in which only the 2D items changed shows the image of the scene's last
+    // drawing instead of drawing it again. Setting it, even to what it was, throws that image
+    // away: the next frame draws the scene.
     void setSceneCaching(bool on);
     bool sceneCaching() const { return m_sceneCaching; }
     // While `moving()` holds (an animation runs), a frame in which the scene changed, right after
@@ -95,12 +98,12 @@ public:
     int sceneDrawingsInMotion() const { return m_drawingsInMotion; }
     bool sceneShownInMotion() const { return m_shownInMotion; }
 
-    // How many frames have drawn the 3D scene (rather than copied it).
+    // How many drawings of the 3D scene have been made.
     int sceneDrawings() const { return m_sceneDrawings; }
-    // How many device pixels of the scene's image the last frame copied (0 when it drew the
-    // scene): only where 2D items lie or lay in the frame before, unless the framebuffer may
-    // not hold the scene there (its first frame, a new OpenGL context).
-    qint64 sceneCopyPixels() const { return m_sceneCache.copiedPixels(); }
+    // How many device pixels of the scene's image the last frame copied again when it showed an
+    // image shown before: only where 2D items lie or lay in the frame before. 0 when it showed a
+    // new drawing, which is copied whole.
+    qint64 sceneCopyPixels() const { return m_copiedPixels; }
 
     // The widgets of the items that Tab and Shift+Tab go round, in order. While it is empty the
     // keys go to the graphics scene as in any view. The widget of the cycle that held the focus
@@ -114,45 +117,64 @@ signals:
     void clientResized(QSize size);
     // The zoom changed (setZoom()); the client area was laid out again before.
     void zoomChanged(qreal zoom);
+    // A frame has reached the window (queued after its drawing).
+    void frameShown();
 
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The scene rect for the viewport's size and the zoom; tells of the client size.
     void fitSceneToViewport();
     // Keeps a top-level window whole on its screen's available area, where it can.
     void keepOnScreen();
-    void releaseGl();
-    void drawScene(const QSize& pixels);
-    // Draws the scene into the framebuffer `target`; through the multisampled one when asked and
-    // it can.
-    void renderScene(const QSize& pixels, unsigned target, bool multisampled);
-    // Where the 2D items lie, in device pixels of a framebuffer of `pixels`.
+    // Whether the window's next frame must wait for a drawing of the scene; asks for one when
+    // the scene needs drawing and none is being made.
+    bool frameMustWait();
+    void sceneDrawn(const QImage& image, bool multisampled);
+    QSize viewportPixels() const;
+    // Where the 2D items lie, in device pixels of a viewport of `pixels`.
     QList<QRect> itemPixels(const QSize& pixels) const;
 
-    QOpenGLWidget* m_gl = nullptr;
     QGraphicsScene* m_scene = nullptr;
     Node* m_root = nullptr;
     CameraRig m_camera;
-    std::unique_ptr<GlRenderer> m_renderer;
-    QMetaObject::Connection m_contextConnection;
+    SceneWorker* m_worker = nullptr;
+    static constexpr int sceneSamples = 4;
 
     bool m_sceneCaching = true;
-    // The scene changed since its last drawing (a node); the camera and the size are compared at
-    // each frame.
+    // The scene changed since the last drawing asked for (a node); the camera and the size are
+    // compared with that drawing's.
     bool m_sceneChanged = true;
-    bool m_changedLastFrame = false;
+    // The next frame draws the scene whatever changed (its image was thrown away).
+    bool m_drawAgain = false;
+    QSize m_askedPixels;
+    QMatrix4x4 m_askedView;
+    bool m_changedLastAsked = false;
     std::function<bool()> m_moving;
     QTimer m_stillAgain;
+
+    // The scene's latest drawing; whether a frame has shown it yet.
+    QImage m_image;
+    bool m_imageInMotion = false;
+    bool m_imageShown = true;
+    // A frame was held until a drawing comes.
+    bool m_frameHeld = false;
+    QWidget* m_filteredWindow = nullptr;
+
+    // The window's picture holds the image wherever no item lay in the last frame.
+    bool m_pictureHoldsImage = false;
+    QList<QRect> m_lastItems;
+    qint64 m_copiedPixels = 0;
+    bool m_painting = false;
+
+    int m_sceneDrawings = 0;
     int m_drawingsInMotion = 0;
     bool m_shownInMotion = false;
-    static constexpr int sceneSamples = 4;
-    std::unique_ptr<QOpenGLFramebufferObject> m_sceneSamples;
-    QSize m_noSamplesFor;
-    SceneCache m_sceneCache;
-    int m_sceneDrawings = 0;
     TabCycle m_tabCycle;
     WindowSizeLimit* m_sizeLimit = nullptr;
     qreal m_zoom = 1;

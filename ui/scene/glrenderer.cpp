@@ -232,13 +232,6 @@ std::unique_ptr<QOpenGLShaderProgram> makeProgram(const char* vertex, const char
 
 } // namespace
 
-struct GlRenderer::Frame {
-    QMatrix4x4 viewProjection;
-    QVector3D eye;
-    QVector3D lightDirection{0, 0, 1};
-    QVector3D lightColor; // black without a light
-};
-
 GlRenderer::GlRenderer() = default;
 
 // GL objects can only be released in their context: the owner calls cleanup() while it is
@@ -299,7 +292,9 @@ bool GlRenderer::shadersLink(QString* log)
         && linkProgram(kFlatVertexShader, kFlatFragmentShader, log);
 }
 
-const Light* GlRenderer::findLight(const Node& node)
+namespace {
+
+const Light* findLight(const Node& node)
 {
     if (node.kind() == Node::Kind::Light)
         return &static_cast<const Light&>(node);
@@ -310,7 +305,64 @@ const Light* GlRenderer::findLight(const Node& node)
     return nullptr;
 }
 
+void collectPictures(const Node& node, std::unordered_set<qint64>& keys)
+{
+    if (const Material* material = node.material(); material && material->kind() == Material::Kind::Lit) {
+        const QImage& picture = static_cast<const LightMaterial&>(*material).texture();
+        if (!picture.isNull())
+            keys.insert(picture.cacheKey());
+    }
+    for (const auto& child : node.children())
+        collectPictures(*child, keys);
+}
+
+void collectShapes(const Node& node, const QMatrix4x4& parentWorld, std::vector<DrawList::Shape>& shapes)
+{
+    if (!node.isVisible())
+        return;
+    const QMatrix4x4 world = parentWorld * node.localTransform();
+    if (node.geometry()) {
+        DrawList::Shape& shape = shapes.emplace_back();
+        shape.mesh = node.geometry();
+        shape.transform = world;
+        shape.transform.scale(node.size());
+        const Material* material = node.material();
+        if (material && material->kind() == Material::Kind::Lit) {
+            shape.lit = true;
+            shape.material = static_cast<const LightMaterial&>(*material);
+        } else if (material && material->kind() == Material::Kind::Color) {
+            shape.color = static_cast<const ColorMaterial&>(*material).color();
+        }
+    }
+    for (const auto& child : node.children())
+        collectShapes(*child, world, shapes);
+}
+
+} // namespace
+
+DrawList DrawList::of(const Node* root, const CameraRig& camera)
+{
+    DrawList scene;
+    scene.view = camera.viewMatrix();
+    scene.eye = camera.eye();
+    if (!root)
+        return scene;
+    scene.hasRoot = true;
+    if (const Light* light = findLight(*root)) {
+        scene.lightDirection = light->direction();
+        scene.lightColor = rgb(light->color());
+    }
+    collectShapes(*root, QMatrix4x4(), scene.shapes);
+    collectPictures(*root, scene.pictures);
+    return scene;
+}
+
 void GlRenderer::render(const Node* root, const CameraRig& camera, const QSize& pixelSize)
+{
+    render(DrawList::of(root, camera), pixelSize);
+}
+
+void GlRenderer::render(const DrawList& scene, const QSize& pixelSize)
 {
     if (!m_initialized)
         initialize();
@@ -324,7 +376,7 @@ void GlRenderer::render(const Node* root, const CameraRig& camera, const QSize& 
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    if (!root || !m_lit->isLinked() || !m_flat->isLinked())
+    if (!scene.hasRoot || !m_lit->isLinked() || !m_flat->isLinked())
         return;
 
     glEnable(GL_DEPTH_TEST);
@@ -339,54 +391,35 @@ void GlRenderer::render(const Node* root, const CameraRig& camera, const QSize& 
         glEnableVertexAttribArray(i);
     glActiveTexture(GL_TEXTURE0);
 
-    Frame frame;
-    frame.viewProjection = CameraRig::glProjectionMatrix(QSizeF(pixelSize)) * camera.viewMatrix();
-    frame.eye = camera.eye();
-    if (const Light* light = findLight(*root)) {
-        frame.lightDirection = light->direction();
-        frame.lightColor = rgb(light->color());
-    }
-    drawNode(*root, QMatrix4x4(), frame);
+    const QMatrix4x4 viewProjection = CameraRig::glProjectionMatrix(QSizeF(pixelSize)) * scene.view;
+    for (const DrawList::Shape& shape : scene.shapes)
+        drawShape(shape, scene, viewProjection);
     // A texture can only go stale when a material's picture changes, and the new picture is
-    // uploaded as it is first drawn: the tree is looked through after such a frame only.
+    // uploaded as it is first drawn: the scene is looked through after such a frame only.
     if (m_texturesAdded) {
         m_texturesAdded = false;
-        releaseStaleTextures(*root);
+        releaseStaleTextures(scene);
     }
 }
 
-void GlRenderer::drawNode(const Node& node, const QMatrix4x4& parentWorld, const Frame& frame)
+void GlRenderer::drawShape(const DrawList::Shape& shape, const DrawList& scene, const QMatrix4x4& viewProjection)
 {
-    if (!node.isVisible())
-        return;
-    const QMatrix4x4 world = parentWorld * node.localTransform();
-    if (node.geometry()) {
-        QMatrix4x4 shape = world;
-        shape.scale(node.size());
-        drawShape(node, shape, frame);
-    }
-    for (const auto& child : node.children())
-        drawNode(*child, world, frame);
-}
-
-void GlRenderer::drawShape(const Node& node, const QMatrix4x4& transform, const Frame& frame)
-{
-    GpuMesh& gpu = gpuMesh(node.geometry());
+    GpuMesh& gpu = gpuMesh(shape.mesh);
     if (gpu.indexCount == 0)
         return;
 
-    const Material* material = node.material();
-    if (material && material->kind() == Material::Kind::Lit) {
-        const auto& m = static_cast<const LightMaterial&>(*material);
+    const QMatrix4x4& transform = shape.transform;
+    if (shape.lit) {
+        const LightMaterial& m = shape.material;
         const LitUniforms& u = m_litUniforms;
         QOpenGLShaderProgram& p = *m_lit;
         p.bind();
         p.setUniformValue(u.world, transform);
-        p.setUniformValue(u.viewProjection, frame.viewProjection);
+        p.setUniformValue(u.viewProjection, viewProjection);
         p.setUniformValue(u.normalMatrix, transform.normalMatrix());
-        p.setUniformValue(u.lightDirection, frame.lightDirection);
-        p.setUniformValue(u.lightColor, frame.lightColor);
-        p.setUniformValue(u.eye, frame.eye);
+        p.setUniformValue(u.lightDirection, scene.lightDirection);
+        p.setUniformValue(u.lightColor, scene.lightColor);
+        p.setUniformValue(u.eye, scene.eye);
         p.setUniformValue(u.diffuse, rgb(m.diffuse()));
         p.setUniformValue(u.ambient, rgb(m.ambient()));
         p.setUniformValue(u.specular, rgb(m.specular()));
@@ -400,16 +433,12 @@ void GlRenderer::drawShape(const Node& node, const QMatrix4x4& transform, const 
         if (textured)
             texture(m.texture()).bind();
     } else {
-        // A shape without a material shows opaque red.
-        const QRgb color = material && material->kind() == Material::Kind::Color
-            ? static_cast<const ColorMaterial&>(*material).color()
-            : 0xFFFF0000;
         const FlatUniforms& u = m_flatUniforms;
         QOpenGLShaderProgram& p = *m_flat;
         p.bind();
         p.setUniformValue(u.world, transform);
-        p.setUniformValue(u.viewProjection, frame.viewProjection);
-        p.setUniformValue(u.color, argb(color));
+        p.setUniformValue(u.viewProjection, viewProjection);
+        p.setUniformValue(u.color, argb(shape.color));
     }
 
     gpu.vertexBuffer.bind();
@@ -462,28 +491,14 @@ QOpenGLTexture& GlRenderer::texture(const QImage& image)
     return *m_textures.emplace(image.cacheKey(), std::move(texture)).first->second;
 }
 
-void GlRenderer::releaseStaleTextures(const Node& root)
+void GlRenderer::releaseStaleTextures(const DrawList& scene)
 {
-    std::unordered_set<qint64> held;
-    collectPictures(root, held);
     for (auto it = m_textures.begin(); it != m_textures.end();) {
-        if (held.count(it->first))
+        if (scene.pictures.count(it->first))
             ++it;
         else
             it = m_textures.erase(it);
     }
-}
-
-void GlRenderer::collectPictures(const Node& node, std::unordered_set<qint64>& keys)
-{
-    // Hidden shapes keep their textures: they may be shown again.
-    if (const Material* material = node.material(); material && material->kind() == Material::Kind::Lit) {
-        const QImage& picture = static_cast<const LightMaterial&>(*material).texture();
-        if (!picture.isNull())
-            keys.insert(picture.cacheKey());
-    }
-    for (const auto& child : node.children())
-        collectPictures(*child, keys);
 }
 
 } // namespace ui

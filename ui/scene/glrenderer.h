@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/scene/lightmaterial.h"
+
 #include <QMatrix4x4>
 #include <QOpenGLBuffer>
 #include <QOpenGLFunctions>
@@ -10,6 +12,7 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 class QOpenGLShaderProgram;
 class QOpenGLTexture;
@@ -20,6 +23,30 @@ class CameraRig;
 class Light;
 class Mesh;
 class Node;
+
+// What a frame of a scene tree draws, taken from the tree at one moment: each visible shape's
+// mesh, placement and material (a copy), the light and the camera. It holds nothing of the tree,
+// so it may be drawn on another thread while the tree changes.
+struct DrawList {
+    struct Shape {
+        std::shared_ptr<const Mesh> mesh;
+        QMatrix4x4 transform; // the geometry's world transform
+        bool lit = false;
+        LightMaterial material; // when lit
+        QRgb color = 0xFFFF0000; // when not: a shape without a material shows opaque red
+    };
+    static DrawList of(const Node* root, const CameraRig& camera);
+
+    bool hasRoot = false;
+    std::vector<Shape> shapes;
+    QMatrix4x4 view;
+    QVector3D eye;
+    QVector3D lightDirection{0, 0, 1};
+    QVector3D lightColor; // black without a light
+    // Every picture a material of the tree holds, hidden shapes' included: they may be shown
+    // again.
+    std::unordered_set<qint64> pictures;
+};
 
 // Draws a scene tree with OpenGL 2.1 / GLSL 1.20: per-vertex lighting by one directional
 // light, flat colours, textures, depth test and back-face culling. It draws into whatever
@@ -46,6 +73,8 @@ public:
     // Clears to the background and depth 1, then draws the tree under `root` (which may be
     // null) through the camera, in a viewport of `pixelSize` device pixels.
     void render(const Node* root, const CameraRig& camera, const QSize& pixelSize);
+    // The same for a tree taken earlier.
+    void render(const DrawList& scene, const QSize& pixelSize);
 
     // Whether this renderer's shader programs compile and link in the current context; when
     // not, `log` receives the compiler's or linker's messages.
@@ -58,7 +87,6 @@ private:
         QOpenGLBuffer indexBuffer{QOpenGLBuffer::IndexBuffer};
         GLsizei indexCount = 0;
     };
-    struct Frame;
     // Where the programs' uniforms are, looked up once when they are linked.
     struct LitUniforms {
         int world = -1;
@@ -82,14 +110,11 @@ private:
         int color = -1;
     };
 
-    void drawNode(const Node& node, const QMatrix4x4& parentWorld, const Frame& frame);
-    void drawShape(const Node& node, const QMatrix4x4& transform, const Frame& frame);
+    void drawShape(const DrawList::Shape& shape, const DrawList& scene, const QMatrix4x4& viewProjection);
     GpuMesh& gpuMesh(const std::shared_ptr<const Mesh>& mesh);
     QOpenGLTexture& texture(const QImage& image);
-    // Releases the textures of pictures that no material under `root` holds any more.
-    void releaseStaleTextures(const Node& root);
-    static void collectPictures(const Node& node, std::unordered_set<qint64>& keys);
-    static const Light* findLight(const Node& node);
+    // Releases the textures of pictures that no material of the scene holds any more.
+    void releaseStaleTextures(const DrawList& scene);
 
     bool m_initialized = false;
     const QRgb m_background = 0xFFFFFFFF;
