@@ -120,6 +120,9 @@ struct WindowFixture {
     // What the screen shows of the client area.
     QImage screen() const
     {
+        // The scene is drawn on a thread of its own: its frame comes once the drawing has.
+        QCoreApplication::processEvents();
+        (void)QTest::qWaitFor([this] { return !form->framePending(); }, 10000);
         QCoreApplication::processEvents();
         return form->screen()->grabWindow(form->winId()).toImage();
     }

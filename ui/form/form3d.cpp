@@ -172,6 +172,7 @@ QSize Form3D::viewportPixels() const { return viewport()->size() * viewport()->d
 void Form3D::showEvent(QShowEvent* event)
 {
     QGraphicsView::showEvent(event);
+    m_pictureHoldsImage = false;
     // Frames are asked of the top-level window, which may change while the view is hidden.
     if (window() != m_filteredWindow) {
         if (m_filteredWindow)
@@ -187,7 +188,9 @@ void Form3D::showEvent(QShowEvent* event)
 
 bool Form3D::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_filteredWindow && event->type() == QEvent::UpdateRequest && isVisible() && frameMustWait()) {
+    // A frame with a new drawing to show goes ahead even while the next one is being made.
+    if (watched == m_filteredWindow && event->type() == QEvent::UpdateRequest && isVisible() && askForDrawing()
+        && m_imageShown) {
         // Asked again once the drawing comes (see sceneDrawn); the window's pending changes stay
         // marked and are all drawn then.
         m_frameHeld = true;
@@ -196,14 +199,20 @@ bool Form3D::eventFilter(QObject* watched, QEvent* event)
     return QGraphicsView::eventFilter(watched, event);
 }
 
-bool Form3D::frameMustWait()
+bool Form3D::sceneChanged() const
 {
-    const QSize pixels = viewportPixels();
-    const QMatrix4x4 view = m_camera.viewMatrix();
-    const bool changed = m_sceneChanged || pixels != m_askedPixels || view != m_askedView;
-    const bool stale = changed || m_drawAgain || (!m_sceneCaching && m_imageShown);
+    return m_sceneChanged || viewportPixels() != m_askedPixels || m_camera.viewMatrix() != m_askedView;
+}
+
+bool Form3D::sceneStale() const { return sceneChanged() || m_drawAgain || (!m_sceneCaching && m_imageShown); }
+
+bool Form3D::askForDrawing()
+{
+    const bool changed = sceneChanged();
+    const bool stale = sceneStale();
     if (!stale)
         m_changedLastAsked = false;
+    const QSize pixels = viewportPixels();
     if (stale && !m_worker->busy() && !pixels.isEmpty()) {
         // A scene that changed in this frame and in the one before is in motion: drawn with one
         // sample. A still scene has them all.
@@ -212,13 +221,16 @@ bool Form3D::frameMustWait()
         m_sceneChanged = false;
         m_drawAgain = false;
         m_askedPixels = pixels;
-        m_askedView = view;
+        m_askedView = m_camera.viewMatrix();
         m_stillAgain.stop();
         m_worker->draw(DrawList::of(m_root, m_camera), pixels, !moving);
     }
-    // A frame with a new drawing to show goes ahead even while the next one is being made.
-    return m_worker->busy() && m_imageShown;
+    return m_worker->busy();
 }
+
+bool Form3D::imageCurrent() const { return !m_worker->busy() && !sceneChanged() && !m_drawAgain; }
+
+bool Form3D::framePending() const { return m_frameHeld || (isVisible() && !imageCurrent()); }
 
 void Form3D::sceneDrawn(const QImage& image, bool multisampled)
 {
@@ -233,8 +245,10 @@ void Form3D::sceneDrawn(const QImage& image, bool multisampled)
     if (m_imageInMotion && !m_worker->busy())
         m_stillAgain.start();
     // The viewport is marked for the image (a paint of the window in between may have left
-    // nothing marked), and a frame held for it is asked again.
-    viewport()->update();
+    // nothing marked), unless the paint in progress waited for it; a frame held for it is asked
+    // again.
+    if (!m_painting)
+        viewport()->update();
     if (m_frameHeld) {
         m_frameHeld = false;
         if (m_filteredWindow)
@@ -245,9 +259,11 @@ void Form3D::sceneDrawn(const QImage& image, bool multisampled)
 void Form3D::paintEvent(QPaintEvent* event)
 {
     m_painting = true;
+    m_frameShowsScene = false;
     QGraphicsView::paintEvent(event);
     m_painting = false;
-    QMetaObject::invokeMethod(this, &Form3D::frameShown, Qt::QueuedConnection);
+    if (m_frameShowsScene)
+        QMetaObject::invokeMethod(this, &Form3D::frameShown, Qt::QueuedConnection);
 }
 
 void Form3D::drawBackground(QPainter* painter, const QRectF& rect)
@@ -268,9 +284,16 @@ void Form3D::drawBackground(QPainter* painter, const QRectF& rect)
     QBackingStore* store = window()->backingStore();
     const bool intoWindow = m_painting && store && painter->paintEngine()
         && painter->paintEngine()->paintDevice() == store->paintDevice();
+    // A paint that no frame asked for (the window shown or uncovered, a resize): waits for the
+    // scene's drawing rather than show the window without it, or as it was.
+    if (intoWindow && m_imageShown && askForDrawing())
+        m_worker->waitForDrawing(drawingWaitMs);
     const QList<QRect> items = itemPixels(pixels);
     QRegion area(whole);
-    if (intoWindow && m_imageShown && m_pictureHoldsImage && m_sceneCaching) {
+    // The window's picture, and where the viewport lies in it.
+    const QPoint offset = viewport()->mapTo(window(), QPoint(0, 0));
+    const bool samePicture = intoWindow && store->paintDevice() == m_pictureDevice && offset == m_pictureOffset;
+    if (intoWindow && m_imageShown && m_pictureHoldsImage && samePicture && m_sceneCaching) {
         // The image shown last frame: the window still holds it but where items lie or lay.
         area = QRegion();
         for (const QRect& item : m_lastItems + items)
@@ -292,9 +315,12 @@ void Form3D::drawBackground(QPainter* painter, const QRectF& rect)
         return;
     m_copiedPixels = m_imageShown ? copied : 0;
     m_imageShown = true;
+    m_frameShowsScene = imageCurrent();
     m_shownInMotion = m_imageInMotion;
     m_lastItems = items;
     m_pictureHoldsImage = m_image.size() == pixels;
+    m_pictureDevice = store->paintDevice();
+    m_pictureOffset = offset;
 }
 
 QList<QRect> Form3D::itemPixels(const QSize& pixels) const

@@ -98,6 +98,9 @@ public:
     int sceneDrawingsInMotion() const { return m_drawingsInMotion; }
     bool sceneShownInMotion() const { return m_shownInMotion; }
 
+    // Whether the window has yet to show the scene as it is: a drawing is being made or needed,
+    // or a frame waits for one.
+    bool framePending() const;
     // How many drawings of the 3D scene have been made.
     int sceneDrawings() const { return m_sceneDrawings; }
     // How many device pixels of the scene's image the last frame copied again when it showed an
@@ -117,7 +120,7 @@ signals:
     void clientResized(QSize size);
     // The zoom changed (setZoom()); the client area was laid out again before.
     void zoomChanged(qreal zoom);
-    // A frame has reached the window (queued after its drawing).
+    // A frame that shows the scene as it is has reached the window (queued after its drawing).
     void frameShown();
 
 protected:
@@ -132,9 +135,16 @@ private:
     void fitSceneToViewport();
     // Keeps a top-level window whole on its screen's available area, where it can.
     void keepOnScreen();
-    // Whether the window's next frame must wait for a drawing of the scene; asks for one when
-    // the scene needs drawing and none is being made.
-    bool frameMustWait();
+    // The scene, the camera or the size changed since the last drawing asked for.
+    bool sceneChanged() const;
+    // The scene's image must be drawn again (changed, thrown away, or not to be shown twice).
+    bool sceneStale() const;
+    // The image shows the scene as it is: no drawing is needed or being made (one not to be
+    // shown twice aside).
+    bool imageCurrent() const;
+    // Asks for a drawing when the scene's image is stale and none is being made; returns
+    // whether one is being made.
+    bool askForDrawing();
     void sceneDrawn(const QImage& image, bool multisampled);
     QSize viewportPixels() const;
     // Where the 2D items lie, in device pixels of a viewport of `pixels`.
@@ -168,9 +178,14 @@ private:
 
     // The window's picture holds the image wherever no item lay in the last frame.
     bool m_pictureHoldsImage = false;
+    const QPaintDevice* m_pictureDevice = nullptr;
+    QPoint m_pictureOffset;
     QList<QRect> m_lastItems;
     qint64 m_copiedPixels = 0;
     bool m_painting = false;
+    bool m_frameShowsScene = false;
+    // How long a paint that no frame asked for waits for the scene's drawing, at most.
+    static constexpr int drawingWaitMs = 10000;
 
     int m_sceneDrawings = 0;
     int m_drawingsInMotion = 0;

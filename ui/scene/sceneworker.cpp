@@ -1,5 +1,6 @@
 #include "ui/scene/sceneworker.h"
 
+#include <QDeadlineTimer>
 #include <QMutexLocker>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -74,16 +75,43 @@ void SceneWorker::drawWaiting()
     }
     if (!request)
         return;
-    const QImage image = render(*request);
-    const quint64 number = request->number;
-    const bool multisampled = request->multisampled;
-    QMetaObject::invokeMethod(
-        this,
-        [this, image, number, multisampled] {
-            m_delivered = number;
-            emit drawn(image, number, multisampled);
-        },
-        Qt::QueuedConnection);
+    Drawing made{render(*request), request->number, request->multisampled};
+    {
+        QMutexLocker lock(&m_mutex);
+        m_made = std::move(made);
+        m_madeCondition.wakeAll();
+    }
+    QMetaObject::invokeMethod(this, &SceneWorker::deliver, Qt::QueuedConnection);
+}
+
+void SceneWorker::deliver()
+{
+    std::optional<Drawing> made;
+    {
+        QMutexLocker lock(&m_mutex);
+        made.swap(m_made);
+    }
+    // Delivered already by a wait.
+    if (!made || made->number <= m_delivered)
+        return;
+    m_delivered = made->number;
+    emit drawn(made->image, made->number, made->multisampled);
+}
+
+bool SceneWorker::waitForDrawing(int ms)
+{
+    if (!busy())
+        return false;
+    QDeadlineTimer deadline(ms);
+    {
+        QMutexLocker lock(&m_mutex);
+        while (!(m_made && m_made->number >= m_asked)) {
+            if (!m_madeCondition.wait(&m_mutex, deadline))
+                return false;
+        }
+    }
+    deliver();
+    return true;
 }
 
 bool SceneWorker::makeCurrent()

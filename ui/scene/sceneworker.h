@@ -9,6 +9,7 @@
 #include <QString>
 #include <QSurfaceFormat>
 #include <QThread>
+#include <QWaitCondition>
 
 #include <memory>
 #include <optional>
@@ -37,6 +38,9 @@ public:
     quint64 draw(DrawList scene, const QSize& pixels, bool multisampled);
     // Whether a drawing asked for has not been delivered yet.
     bool busy() const { return m_delivered < m_asked; }
+    // Waits up to `ms` for the last drawing asked for, and delivers it (drawn()) before
+    // returning, rather than from the event loop. Returns whether it was delivered.
+    bool waitForDrawing(int ms);
 
     // The OpenGL that makes the drawings ("version, renderer"), once one was made.
     QString openGlDescription() const;
@@ -54,6 +58,9 @@ private:
         quint64 number = 0;
     };
 
+    // Emits drawn() for the last drawing made, if not yet.
+    void deliver();
+
     // On the drawing thread.
     void drawWaiting();
     QImage render(const Request& request);
@@ -70,6 +77,13 @@ private:
     // Shared with the drawing thread.
     mutable QMutex m_mutex;
     std::optional<Request> m_waiting;
+    struct Drawing {
+        QImage image;
+        quint64 number = 0;
+        bool multisampled = true;
+    };
+    std::optional<Drawing> m_made;
+    QWaitCondition m_madeCondition;
     QString m_description;
 
     // The asking thread's own.
