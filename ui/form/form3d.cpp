@@ -270,14 +270,15 @@ void Form3D::drawBackground(QPainter* painter, const QRectF& rect)
 {
     Q_UNUSED(rect);
     const QSize pixels = viewportPixels();
-    const qreal ratio = viewport()->devicePixelRatio();
-    // Painted in the viewport's device pixels, whatever the zoom.
+    // Painted in the viewport's device pixels, whatever the zoom. The painter scales what it
+    // draws by the display's scale from 1 up only.
     painter->save();
     painter->resetTransform();
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const qreal scale = painter->deviceTransform().m11();
     const QRect whole(QPoint(0, 0), pixels);
-    const auto logical = [ratio](const QRect& area) {
-        return QRectF(QPointF(area.topLeft()) / ratio, QSizeF(area.size()) / ratio);
+    const auto logical = [scale](const QRect& area) {
+        return QRectF(QPointF(area.topLeft()) / scale, QSizeF(area.size()) / scale);
     };
     const QColor background = QColor::fromRgba(backgroundColor());
     // Drawn into something else than the window's picture (a grab): whole, and nothing noted.
