@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
@@ -68,6 +70,11 @@ QSurfaceFormat Form3D::surfaceFormat()
     format.setSamples(0);
     format.setDepthBufferSize(24);
     return format;
+}
+
+void Form3D::adoptContext(std::unique_ptr<QOpenGLContext> context, std::unique_ptr<QOffscreenSurface> surface)
+{
+    m_worker->adopt(std::move(context), std::move(surface));
 }
 
 void Form3D::setMaximumPixels(const QSize& pixels) { m_sizeLimit->setMaximumPixels(pixels); }
@@ -283,8 +290,8 @@ void Form3D::drawBackground(QPainter* painter, const QRectF& rect)
     const QColor background = QColor::fromRgba(backgroundColor());
     // Drawn into something else than the window's picture (a grab): whole, and nothing noted.
     QBackingStore* store = window()->backingStore();
-    const bool intoWindow = m_painting && store && painter->paintEngine()
-        && painter->paintEngine()->paintDevice() == store->paintDevice();
+    const bool intoWindow =
+        m_painting && store && painter->paintEngine() && painter->paintEngine()->paintDevice() == store->paintDevice();
     // A paint that no frame asked for (the window shown or uncovered, a resize): waits for the
     // scene's drawing rather than show the window without it, or as it was.
     if (intoWindow && m_imageShown && askForDrawing())

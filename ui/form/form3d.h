@@ -14,8 +14,11 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class QGraphicsScene;
+class QOffscreenSurface;
+class QOpenGLContext;
 
 namespace ui {
 
@@ -44,6 +47,10 @@ public:
     // The surface of the context that draws the scene: one sample (the samples are the scene's
     // framebuffer's), 24-bit depth.
     static QSurfaceFormat surfaceFormat();
+
+    // The context, made current on `surface` before and current nowhere now, in which the scene
+    // is to be drawn, instead of one of its own. Before the first frame only.
+    void adoptContext(std::unique_ptr<QOpenGLContext> context, std::unique_ptr<QOffscreenSurface> surface);
 
     // The largest picture, in device pixels, that the GL driver renders (see GlProbe). The
     // view's maximum size follows it at the screen's pixel ratio, so that no size a window

@@ -22,13 +22,15 @@ GlProbe::GlProbe()
         m_problem.platform = platform;
         return;
     }
-    QOpenGLContext context;
+    m_context = std::make_unique<QOpenGLContext>();
+    QOpenGLContext& context = *m_context;
     context.setFormat(Form3D::surfaceFormat());
     if (!context.create()) {
         m_problem.kind = GlProblem::Kind::noContext;
         return;
     }
-    QOffscreenSurface surface;
+    m_surface = std::make_unique<QOffscreenSurface>();
+    QOffscreenSurface& surface = *m_surface;
     surface.setFormat(context.format());
     surface.create();
     if (!surface.isValid() || !context.makeCurrent(&surface)) {
@@ -53,8 +55,8 @@ GlProbe::GlProbe()
         m_problem.majorVersion = offered.first;
         m_problem.minorVersion = offered.second;
     } else if (!gl->hasOpenGLFeature(QOpenGLFunctions::Framebuffers)) {
-        // The viewport draws into a framebuffer object before it is put on the screen: without
-        // one the window stays black whatever the scene does.
+        // The scene is drawn into a framebuffer object and read back from it: without one the
+        // view stays blank whatever the scene does.
         m_problem.kind = GlProblem::Kind::noFramebufferObjects;
     } else if (QOpenGLFramebufferObject fbo(QSize(64, 64), QOpenGLFramebufferObject::CombinedDepthStencil);
                !fbo.isValid()) {
@@ -75,6 +77,14 @@ GlProbe::GlProbe()
             m_problem.kind = GlProblem::Kind::noImageSize;
     }
     context.doneCurrent();
+}
+
+GlProbe::~GlProbe() = default;
+
+void GlProbe::giveContextTo(Form3D& form)
+{
+    if (isUsable() && m_context && m_surface)
+        form.adoptContext(std::move(m_context), std::move(m_surface));
 }
 
 } // namespace ui

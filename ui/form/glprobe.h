@@ -3,7 +3,14 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
+
+class QOffscreenSurface;
+class QOpenGLContext;
+
 namespace ui {
+
+class Form3D;
 
 // What keeps the OpenGL driver from serving a 3D form, with the details a message to the user
 // names; the caller words it.
@@ -41,6 +48,9 @@ public:
     // Probes now, with a context of Form3D's format on an offscreen surface; needs a
     // QGuiApplication.
     GlProbe();
+    ~GlProbe();
+    GlProbe(const GlProbe&) = delete;
+    GlProbe& operator=(const GlProbe&) = delete;
 
     bool isUsable() const { return m_problem.kind == GlProblem::Kind::none; }
     // What is missing; of kind none when usable.
@@ -48,10 +58,16 @@ public:
     // The largest viewport, renderbuffer and texture the driver allows (the smallest of the
     // three, in device pixels): the most a form's viewport may cover. Empty when not usable.
     QSize maximumPixels() const { return m_maximumPixels; }
+    // When usable: the probed context, with its surface, goes to `form` to draw its scene in, as
+    // a second context would cost the memory of one more (some megabytes under a software
+    // renderer). Once only.
+    void giveContextTo(Form3D& form);
 
 private:
     GlProblem m_problem;
     QSize m_maximumPixels;
+    std::unique_ptr<QOpenGLContext> m_context;
+    std::unique_ptr<QOffscreenSurface> m_surface;
 };
 
 } // namespace ui

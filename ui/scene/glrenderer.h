@@ -32,7 +32,7 @@ struct DrawList {
         std::shared_ptr<const Mesh> mesh;
         QMatrix4x4 transform; // the geometry's world transform
         bool lit = false;
-        LightMaterial material; // when lit
+        LightMaterial material;  // when lit
         QRgb color = 0xFFFF0000; // when not: a shape without a material shows opaque red
     };
     static DrawList of(const Node* root, const CameraRig& camera);

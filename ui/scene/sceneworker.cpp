@@ -7,6 +7,8 @@
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLFramebufferObject>
 
+#include <array>
+
 #ifndef GL_BGRA
 #define GL_BGRA 0x80E1
 #endif
@@ -21,6 +23,9 @@ struct SceneWorker::Gl {
     std::unique_ptr<QOpenGLFramebufferObject> plain;
     // A size the driver could not give samples to: drawn without them rather than asked again.
     QSize noSamplesFor;
+    // The images last read: one that nobody else holds any more is read into again, rather
+    // than a new one allocated at every drawing.
+    std::array<QImage, 2> images;
 };
 
 SceneWorker::SceneWorker(const QSurfaceFormat& format, int samples, QObject* parent)
@@ -40,9 +45,19 @@ SceneWorker::SceneWorker(const QSurfaceFormat& format, int samples, QObject* par
 
 SceneWorker::~SceneWorker()
 {
-    QMetaObject::invokeMethod(m_inThread.get(), [this] { releaseGl(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_inThread.get(), [this] { releaseGl(); }, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
+}
+
+void SceneWorker::adopt(std::unique_ptr<QOpenGLContext> context, std::unique_ptr<QOffscreenSurface> surface)
+{
+    if (m_asked > 0 || !context || !surface)
+        return;
+    context->moveToThread(&m_thread);
+    m_surface = std::move(surface);
+    m_gl->context = std::move(context);
 }
 
 quint64 SceneWorker::draw(DrawList scene, const QSize& pixels, bool multisampled)
@@ -56,7 +71,8 @@ quint64 SceneWorker::draw(DrawList scene, const QSize& pixels, bool multisampled
     }
     // One call serves whatever waits when it runs.
     if (!scheduled)
-        QMetaObject::invokeMethod(m_inThread.get(), [this] { drawWaiting(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_inThread.get(), [this] { drawWaiting(); }, Qt::QueuedConnection);
     return number;
 }
 
@@ -117,8 +133,11 @@ bool SceneWorker::waitForDrawing(int ms)
 bool SceneWorker::makeCurrent()
 {
     Gl& gl = *m_gl;
-    if (gl.context && gl.context->makeCurrent(m_surface.get()))
+    if (gl.context && gl.context->makeCurrent(m_surface.get())) {
+        if (m_description.isEmpty())
+            describe();
         return true;
+    }
     if (gl.context) {
         // Lost (a reset of the graphics driver): its objects went with it. A new context is made,
         // and what the renderer and the framebuffers held is forgotten in it.
@@ -133,13 +152,18 @@ bool SceneWorker::makeCurrent()
     gl.noSamplesFor = QSize();
     gl.renderer.cleanup();
     gl.context = std::move(context);
-    QOpenGLFunctions* f = gl.context->functions();
-    const QString description = QStringLiteral("%1, %2").arg(
-        QString::fromLatin1(reinterpret_cast<const char*>(f->glGetString(GL_VERSION))),
-        QString::fromLatin1(reinterpret_cast<const char*>(f->glGetString(GL_RENDERER))));
+    describe();
+    return true;
+}
+
+void SceneWorker::describe()
+{
+    QOpenGLFunctions* f = m_gl->context->functions();
+    const QString description =
+        QStringLiteral("%1, %2").arg(QString::fromLatin1(reinterpret_cast<const char*>(f->glGetString(GL_VERSION))),
+                                     QString::fromLatin1(reinterpret_cast<const char*>(f->glGetString(GL_RENDERER))));
     QMutexLocker lock(&m_mutex);
     m_description = description;
-    return true;
 }
 
 QImage SceneWorker::render(const Request& request)
@@ -185,13 +209,23 @@ QImage SceneWorker::render(const Request& request)
     // Rows come bottom row first; the scene is opaque. Desktop OpenGL gives the bytes in the
     // order of QImage's 32-bit formats, OpenGL ES in RGBA order.
     const bool es = gl.context->isOpenGLES();
-    QImage image(pixels, es ? QImage::Format_RGBX8888 : QImage::Format_RGB32);
+    const QImage::Format format = es ? QImage::Format_RGBX8888 : QImage::Format_RGB32;
+    QImage* free = nullptr;
+    for (QImage& kept : gl.images) {
+        if (kept.isNull() || (kept.isDetached() && kept.size() == pixels && kept.format() == format)) {
+            free = &kept;
+            break;
+        }
+    }
+    QImage& image = free ? *free : gl.images[0];
+    if (!free || image.isNull())
+        image = QImage(pixels, format);
     f->glPixelStorei(GL_PACK_ALIGNMENT, 4);
     f->glReadPixels(0, 0, pixels.width(), pixels.height(), es ? GL_RGBA : GL_BGRA, GL_UNSIGNED_BYTE, image.bits());
     f->glBindFramebuffer(GL_FRAMEBUFFER, 0);
     image.mirror();
     if (es)
-        image.convertTo(QImage::Format_RGB32);
+        return image.convertedTo(QImage::Format_RGB32);
     return image;
 }
 
@@ -205,6 +239,7 @@ void SceneWorker::releaseGl()
     gl.samples.reset();
     gl.plain.reset();
     gl.renderer.cleanup();
+    gl.images = {};
     gl.context->doneCurrent();
     gl.context.reset();
 }

@@ -15,6 +15,7 @@
 #include <optional>
 
 class QOffscreenSurface;
+class QOpenGLContext;
 
 namespace ui {
 
@@ -32,6 +33,10 @@ public:
     SceneWorker(const QSurfaceFormat& format, int samples, QObject* parent = nullptr);
     // Waits for the drawing being made, if any, and releases every OpenGL object in its context.
     ~SceneWorker() override;
+
+    // Draws in `context` on `surface` (made on this thread, current nowhere) instead of a context
+    // of its own; before the first drawing only.
+    void adopt(std::unique_ptr<QOpenGLContext> context, std::unique_ptr<QOffscreenSurface> surface);
 
     // Asks for `scene` drawn at `pixels` (device pixels), with the samples or with one. Returns
     // the drawing's number, which drawn() gives back; numbers grow.
@@ -65,6 +70,8 @@ private:
     void drawWaiting();
     QImage render(const Request& request);
     bool makeCurrent();
+    // Notes the current context's version and renderer.
+    void describe();
     void releaseGl();
 
     const QSurfaceFormat m_format;
