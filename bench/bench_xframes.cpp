@@ -23,6 +23,12 @@
 //   the scene with 4 samples in every frame  42 ms 41 fr  31 ms 91 fr   33-44 ms 56-63 fr  29-32 ms 54-74 fr
 //   one sample in a turn's frames (kept)      23 ms 84 fr  34 ms 82 fr      23 ms 59 fr        33 ms 53 fr
 //
+// Since the scene is drawn on a thread of its own and put together with the bands in one pass
+// (a quiet machine, medians of 3 rounds):
+//
+//   window 37 ms 108 fr, baseline 64 ms 83 fr (free); window 25 ms 118 fr, baseline 50 ms 58 fr
+//   (pinned); first frame 0.80 to 0.93 times the baseline's, peak RSS 1.02 times (148 MB).
+//
 // The frame counts follow the share of the machine each program gets and vary from run to run;
 // the CPU time a frame is the steadier figure. Where the time goes (perf, pinned): 90 % in the
 // software renderer's rasterizer thread for both programs, about a third of it in the window's
