@@ -37,7 +37,7 @@ done
 
 depends=$(dpkg-deb -f "$deb" Depends)
 # From dpkg-shlibdeps (the linked libraries), then the run-time loaded packages.
-for package in libqt6widgets6 libqt6openglwidgets6 libstdc++6 libqt6gui6 libglx-mesa0 libgl1-mesa-dri fonts-crosextra-carlito; do
+for package in libqt6widgets6 libqt6opengl6 libstdc++6 libqt6gui6 libglx-mesa0 libgl1-mesa-dri fonts-crosextra-carlito; do
   echo "$depends" | grep -q "\\b$package\\b" || fail "Depends lacks $package: $depends"
 done
 for package in $(echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/[ (].*//' | sort | uniq -d); do

@@ -147,6 +147,8 @@ Form3D::~Form3D()
 {
     if (m_root)
         m_root->setChangeCallback({});
+    // The worker, a child, goes after this body: no drawing reaches the view from here on.
+    QObject::disconnect(m_worker, nullptr, this, nullptr);
 }
 
 void Form3D::setSceneRoot(Node* root)
