@@ -188,10 +188,6 @@ void Form3D::showEvent(QShowEvent* event)
             m_filteredWindow->removeEventFilter(this);
         m_filteredWindow = window();
         m_filteredWindow->installEventFilter(this);
-        connect(m_filteredWindow, &QObject::destroyed, this, [this, w = m_filteredWindow] {
-            if (m_filteredWindow == w)
-                m_filteredWindow = nullptr;
-        });
     }
 }
 

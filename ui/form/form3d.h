@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QList>
 #include <QMatrix4x4>
+#include <QPointer>
 #include <QRect>
 #include <QRgb>
 #include <QSize>
@@ -181,7 +182,8 @@ private:
     bool m_imageShown = true;
     // A frame was held until a drawing comes.
     bool m_frameHeld = false;
-    QWidget* m_filteredWindow = nullptr;
+    // Null once that window is gone (it may be the view itself).
+    QPointer<QWidget> m_filteredWindow;
 
     // The window's picture holds the image wherever no item lay in the last frame.
     bool m_pictureHoldsImage = false;
