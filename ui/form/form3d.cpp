@@ -165,7 +165,7 @@ void Form3D::setSceneRoot(Node* root)
     viewport()->update();
 }
 
-QRgb Form3D::backgroundColor() const { return GlRenderer().backgroundColor(); }
+QRgb Form3D::backgroundColor() const { return GlRenderer::backgroundColor(); }
 
 QString Form3D::openGlDescription() const { return m_worker->openGlDescription(); }
 
@@ -240,7 +240,6 @@ bool Form3D::framePending() const { return m_frameHeld || (isVisible() && !image
 void Form3D::sceneDrawn(const QImage& image, bool multisampled)
 {
     m_image = image;
-    m_image.setDevicePixelRatio(viewport()->devicePixelRatio());
     m_imageInMotion = !multisampled;
     m_imageShown = false;
     ++m_sceneDrawings;

@@ -371,7 +371,7 @@ void GlRenderer::render(const DrawList& scene, const QSize& pixelSize)
     glViewport(0, 0, pixelSize.width(), pixelSize.height());
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
-    const QVector4D bg = argb(m_background);
+    const QVector4D bg = argb(kBackground);
     glClearColor(bg.x(), bg.y(), bg.z(), bg.w());
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -68,7 +68,7 @@ public:
     // Releases every GL object; the renderer may be initialized again afterwards.
     void cleanup();
 
-    QRgb backgroundColor() const { return m_background; }
+    static constexpr QRgb backgroundColor() { return kBackground; }
 
     // Clears to the background and depth 1, then draws the tree under `root` (which may be
     // null) through the camera, in a viewport of `pixelSize` device pixels.
@@ -117,7 +117,7 @@ private:
     void releaseStaleTextures(const DrawList& scene);
 
     bool m_initialized = false;
-    const QRgb m_background = 0xFFFFFFFF;
+    static constexpr QRgb kBackground = 0xFFFFFFFF;
     std::unique_ptr<QOpenGLShaderProgram> m_lit;
     LitUniforms m_litUniforms;
     std::unique_ptr<QOpenGLShaderProgram> m_flat;
